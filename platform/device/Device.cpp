@@ -1,0 +1,83 @@
+#include "platform/device/Device.h"
+
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <map>
+
+#include "platform/io/Files.h"
+
+namespace platform::Device {
+namespace {
+std::optional<long long> g_freeStorage;
+std::optional<int> g_memory;
+std::optional<std::string> g_language;
+std::map<int, std::function<void()>> g_lowMemory;
+int g_nextListener = 1;
+}  // namespace
+
+long long FreeStorageMB() {
+  if (g_freeStorage) return *g_freeStorage;
+  struct statvfs st{};
+  std::string path = Files::PersistentDataPath();
+  while (!path.empty() && !Files::DirectoryExists(path)) {
+    const auto slash = path.find_last_of('/');
+    path = slash == std::string::npos ? std::string() : path.substr(0, slash);
+  }
+  if (path.empty()) path = ".";
+  if (::statvfs(path.c_str(), &st) != 0) return 0;
+  const unsigned long long bytes = static_cast<unsigned long long>(st.f_bavail) * st.f_frsize;
+  return static_cast<long long>(bytes / (1024ULL * 1024ULL));
+}
+
+void OverrideFreeStorageMB(std::optional<long long> megabytes) { g_freeStorage = megabytes; }
+
+int SystemMemoryMB() {
+  if (g_memory) return *g_memory;
+  const long pages = ::sysconf(_SC_PHYS_PAGES);
+  const long pageSize = ::sysconf(_SC_PAGE_SIZE);
+  if (pages <= 0 || pageSize <= 0) return 0;
+  return static_cast<int>(static_cast<long long>(pages) * pageSize / (1024LL * 1024LL));
+}
+
+void OverrideSystemMemoryMB(std::optional<int> megabytes) { g_memory = megabytes; }
+
+std::string SystemLanguage() {
+  if (g_language) return *g_language;
+  for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(var);
+    if (value == nullptr || *value == '\0') continue;
+    std::string code;
+    for (const char* c = value; *c != '\0' && std::isalpha(static_cast<unsigned char>(*c)); ++c) {
+      code.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(*c))));
+    }
+    if (code.empty() || code == "c" || code == "posix") return "en";
+    return code;
+  }
+  return "en";
+}
+
+void OverrideSystemLanguage(std::optional<std::string> code) { g_language = std::move(code); }
+
+int AddLowMemoryListener(std::function<void()> listener) {
+  const int id = g_nextListener++;
+  g_lowMemory.emplace(id, std::move(listener));
+  return id;
+}
+
+void RemoveLowMemoryListener(int id) { g_lowMemory.erase(id); }
+
+void RaiseLowMemory() {
+  auto copy = g_lowMemory;
+  for (auto& [id, fn] : copy) {
+    if (fn) fn();
+  }
+}
+
+std::string ProductName() { return "Cobaltfern"; }
+std::string Identifier() { return "com.cobaltfern.game"; }
+std::string Version() { return COBALTFERN_VERSION; }
+
+}  // namespace platform::Device
