@@ -1,0 +1,48 @@
+#include "platform/core/Application.h"
+
+#include <atomic>
+
+#include "platform/core/Log.h"
+#include "platform/io/Files.h"
+
+namespace platform::Application {
+namespace {
+std::atomic<bool> g_quit{false};
+bool g_focused = true;
+bool g_paused = false;
+int g_targetFps = -1;
+bool g_headless = true;
+}  // namespace
+
+void Quit() { g_quit = true; }
+bool IsQuitRequested() { return g_quit; }
+void ClearQuitRequest() { g_quit = false; }
+void MoveTaskToBack() { Quit(); }
+
+bool isFocused() { return g_focused; }
+bool isPaused() { return g_paused; }
+void SetFocused(bool focused) { g_focused = focused; }
+void SetPaused(bool paused) { g_paused = paused; }
+
+int targetFrameRate() { return g_targetFps; }
+void SetTargetFrameRate(int fps) { g_targetFps = fps; }
+
+bool isEditor() { return false; }
+bool isHeadless() { return g_headless; }
+void SetHeadless(bool headless) { g_headless = headless; }
+
+void OpenURL(const std::string& url) {
+  if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {
+    Log::Warning("Refused to open a link that is not http or https: {}", url);
+    return;
+  }
+  const std::string dir = Files::Join(Files::PersistentDataPath(), "sdk");
+  Files::CreateDirectory(dir);
+  const std::string path = Files::Join(dir, "opened_urls.txt");
+  std::string text = Files::ReadAllText(path).value_or("");
+  text += url + "\n";
+  Files::WriteAllText(path, text);
+  Log::Info("Open URL: {}", url);
+}
+
+}  // namespace platform::Application

@@ -1,0 +1,32 @@
+#pragma once
+// The application: the quit path, focus and pause, sending the game to the background.
+
+#include <string>
+
+namespace platform::Application {
+
+// Asks the frame loop to end through the quit path (quit hooks run, then the world shuts down).
+void Quit();
+bool IsQuitRequested();
+void ClearQuitRequest();
+
+// The game's own "quit": on a phone it sends the game to the background; on the desktop it
+// ends the run through the quit path.
+void MoveTaskToBack();
+
+bool isFocused();
+bool isPaused();
+void SetFocused(bool focused);
+void SetPaused(bool paused);
+
+int targetFrameRate();
+void SetTargetFrameRate(int fps);
+
+bool isEditor();
+bool isHeadless();
+void SetHeadless(bool headless);
+
+// Store pages and other links: recorded in <data>/sdk/opened_urls.txt; only http and https links.
+void OpenURL(const std::string& url);
+
+}  // namespace platform::Application

@@ -1,0 +1,3 @@
+#pragma once
+// Components live with the object model.
+#include "platform/core/Object.h"

@@ -1,0 +1,201 @@
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Log.h"
+#include "platform/core/Resources.h"
+#include "platform/core/World.h"
+#include "support/WorldFixture.h"
+
+namespace platform {
+namespace {
+
+std::vector<std::string> g_calls;
+
+class Recorder : public Component {
+ public:
+  explicit Recorder(std::string tag = "r", int order = 0) : tag_(std::move(tag)), order_(order) {}
+  int ExecutionOrder() const override { return order_; }
+  int updates = 0;
+
+ protected:
+  void OnCreated() override { g_calls.push_back(tag_ + ".created"); }
+  void OnEnabled() override { g_calls.push_back(tag_ + ".enabled"); }
+  void OnStart() override { g_calls.push_back(tag_ + ".start"); }
+  void OnUpdate() override {
+    ++updates;
+    g_calls.push_back(tag_ + ".update");
+  }
+  void OnDisabled() override { g_calls.push_back(tag_ + ".disabled"); }
+  void OnDestroyed() override { g_calls.push_back(tag_ + ".destroyed"); }
+  void OnPause(bool p) override { g_calls.push_back(tag_ + (p ? ".paused" : ".resumed")); }
+
+ private:
+  std::string tag_;
+  int order_;
+};
+
+class World_ : public testsupport::WorldTest {
+ protected:
+  void SetUp() override {
+    WorldTest::SetUp();
+    g_calls.clear();
+  }
+};
+
+TEST_F(World_, HooksRunInEngineOrder) {
+  GameObject* o = GameObject::Create("o");
+  o->AddComponent<Recorder>("a");
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"a.created", "a.enabled"}));
+  Frames(2);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"a.created", "a.enabled", "a.start", "a.update", "a.update"}));
+  g_calls.clear();
+  o->SetActive(false);
+  Frames(1);
+  o->SetActive(true);
+  World::Destroy(o);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"a.disabled", "a.enabled"}));
+  Frames(1);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"a.disabled", "a.enabled", "a.disabled", "a.destroyed"}));
+}
+
+TEST_F(World_, InactiveObjectsWakeWhenFirstActivated) {
+  GameObject* parent = GameObject::Create("p");
+  parent->SetActive(false);
+  GameObject* child = GameObject::Create("c", &parent->transform());
+  child->AddComponent<Recorder>("c");
+  Frames(1);
+  EXPECT_TRUE(g_calls.empty());
+  EXPECT_FALSE(child->activeInHierarchy());
+  parent->SetActive(true);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"c.created", "c.enabled"}));
+}
+
+TEST_F(World_, UpdatesFollowExecutionOrderThenEnableOrder) {
+  GameObject* o = GameObject::Create("o");
+  o->AddComponent<Recorder>("late", 100);
+  o->AddComponent<Recorder>("first", -5);
+  o->AddComponent<Recorder>("second", 0);
+  o->AddComponent<Recorder>("third", 0);
+  Frames(1);
+  g_calls.clear();
+  Frames(1);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"first.update", "second.update", "third.update", "late.update"}));
+}
+
+TEST_F(World_, HandlesKnowTheirTargetWasDestroyed) {
+  GameObject* o = GameObject::Create("o");
+  auto* r = o->AddComponent<Recorder>();
+  Ref<GameObject> ho(o);
+  Ref<Recorder> hr(r);
+  World::Destroy(o);
+  EXPECT_TRUE(ho);  // gone at the end of the frame, not before
+  EXPECT_TRUE(o->IsDestroyRequested());
+  Frames(1);
+  EXPECT_FALSE(ho);
+  EXPECT_FALSE(hr);
+  GameObject* other = GameObject::Create("other");  // may reuse the slot
+  EXPECT_FALSE(ho);
+  EXPECT_NE(ho.Get(), other);
+}
+
+TEST_F(World_, FindsComponentsInScenesAndChildren) {
+  GameObject* root = GameObject::Create("root");
+  GameObject* a = GameObject::Create("a", &root->transform());
+  GameObject* b = GameObject::Create("b", &a->transform());
+  auto* ra = a->AddComponent<Recorder>("a");
+  auto* rb = b->AddComponent<Recorder>("b");
+  b->SetActive(false);
+  EXPECT_EQ(root->GetComponentInChildren<Recorder>(), ra);
+  EXPECT_EQ(root->GetComponentsInChildren<Recorder>().size(), 1u);
+  EXPECT_EQ(root->GetComponentsInChildren<Recorder>(true).size(), 2u);
+  EXPECT_EQ(b->GetComponentInParent<Recorder>(), rb);
+  EXPECT_EQ(World::FindObjectsOfType<Recorder>().size(), 1u);
+  EXPECT_EQ(root->transform().Find("a/b"), &b->transform());
+}
+
+TEST_F(World_, ScenesLoadAdditivelyAndUnload) {
+  World::RegisterScene("Arena", [](Scene&) {
+    GameObject::Create("arenaRoot")->AddComponent<Recorder>("arena");
+  });
+  World::RegisterScene("Menu", [](Scene&) { GameObject::Create("menuRoot"); });
+  World::LoadScene("Menu");
+  GameObject* keeper = GameObject::Create("keeper");
+  World::DontDestroyOnLoad(keeper);
+  auto op = World::LoadSceneAsync("Arena");
+  EXPECT_FALSE(op->isDone);
+  EXPECT_EQ(World::GetScene("Arena"), nullptr);
+  Frames(1);
+  EXPECT_TRUE(op->isDone);
+  ASSERT_NE(World::GetScene("Arena"), nullptr);
+  EXPECT_EQ(World::GetScene("Arena")->GetRootGameObjects().size(), 1u);
+  EXPECT_EQ(g_calls.front(), "arena.created");
+  EXPECT_TRUE(World::UnloadScene("Arena"));
+  Frames(1);
+  EXPECT_EQ(g_calls.back(), "arena.destroyed");
+  Ref<GameObject> keep(keeper);
+  World::LoadScene("Menu");  // not additive: the menu scene is reloaded, the keeper stays
+  Frames(1);
+  EXPECT_TRUE(keep);
+  EXPECT_EQ(World::LoadedScenes().size(), 2u);
+}
+
+TEST_F(World_, TemplatesActivateAsOneHierarchy) {
+  Resources::RegisterTemplate("Units/Test", [](GameObject& root) {
+    auto* r = root.AddComponent<Recorder>("root");
+    (void)r;
+    GameObject* child = GameObject::Create("child", &root.transform());
+    child->AddComponent<Recorder>("child");
+    g_calls.push_back("built");
+  });
+  GameObject* made = Resources::Instantiate("Units/Test");
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->name(), "Test");
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"built", "root.created", "root.enabled", "child.created", "child.enabled"}));
+  EXPECT_EQ(Resources::Instantiate("Units/Missing"), nullptr);
+}
+
+TEST_F(World_, PauseReachesActiveComponents) {
+  GameObject::Create("a")->AddComponent<Recorder>("a");
+  GameObject* b = GameObject::Create("b");
+  b->AddComponent<Recorder>("b");
+  b->SetActive(false);
+  g_calls.clear();
+  World::SendPause(true);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"a.paused"}));
+}
+
+TEST_F(World_, ExceptionsInHooksAreLoggedAndTheFrameGoesOn) {
+  struct Thrower : Component {
+    void OnUpdate() override { throw std::runtime_error("boom"); }
+  };
+  GameObject* o = GameObject::Create("o");
+  o->AddComponent<Thrower>();
+  auto* r = o->AddComponent<Recorder>();
+  LogCapture log;
+  Frames(2);
+  EXPECT_EQ(r->updates, 2);
+  EXPECT_EQ(log.Count(LogLevel::Exception, "boom"), 2);
+}
+
+TEST_F(World_, TransformsComposeAndKeepWorldPoseOnReparent) {
+  GameObject* a = GameObject::Create("a");
+  GameObject* b = GameObject::Create("b");
+  a->transform().SetPosition({10, 0, 0});
+  a->transform().SetEulerAngles({0, 90, 0});
+  b->transform().SetPosition({10, 0, 5});
+  b->transform().SetParent(&a->transform(), true);
+  const glm::vec3 p = b->transform().position();
+  EXPECT_NEAR(p.x, 10, 1e-4);
+  EXPECT_NEAR(p.z, 5, 1e-4);
+  // Yaw 90 turns forward (+z) to +x.
+  const glm::vec3 f = a->transform().forward();
+  EXPECT_NEAR(f.x, 1, 1e-5);
+  EXPECT_NEAR(f.z, 0, 1e-5);
+  EXPECT_NEAR(a->transform().eulerAngles().y, 90, 1e-3);
+  a->transform().SetEulerAngles({0, -90, 0});
+  EXPECT_NEAR(a->transform().eulerAngles().y, 270, 1e-3);
+}
+
+}  // namespace
+}  // namespace platform
