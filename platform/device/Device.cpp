@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 
 #include "platform/io/Files.h"
@@ -21,13 +22,11 @@ int g_nextListener = 1;
 long long FreeStorageMB() {
   if (g_freeStorage) return *g_freeStorage;
   struct statvfs st{};
-  std::string path = Files::PersistentDataPath();
-  while (!path.empty() && !Files::DirectoryExists(path)) {
-    const auto slash = path.find_last_of('/');
-    path = slash == std::string::npos ? std::string() : path.substr(0, slash);
-  }
-  if (path.empty()) path = ".";
-  if (::statvfs(path.c_str(), &st) != 0) return 0;
+  // The data folder may not exist yet: ask for the nearest folder above it that does.
+  std::filesystem::path path = Files::PersistentDataPath();
+  while (!path.empty() && !Files::DirectoryExists(path.string())) path = path.parent_path();
+  const std::string probe = path.empty() ? std::string(".") : path.string();
+  if (::statvfs(probe.c_str(), &st) != 0) return 0;
   const unsigned long long bytes = static_cast<unsigned long long>(st.f_bavail) * st.f_frsize;
   return static_cast<long long>(bytes / (1024ULL * 1024ULL));
 }
