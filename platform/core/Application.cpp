@@ -3,7 +3,9 @@
 #include <atomic>
 
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 #include "platform/io/Files.h"
+#include "platform/io/Prefs.h"
 
 namespace platform::Application {
 namespace {
@@ -18,6 +20,17 @@ void Quit() { g_quit = true; }
 bool IsQuitRequested() { return g_quit; }
 void ClearQuitRequest() { g_quit = false; }
 void MoveTaskToBack() { Quit(); }
+
+void NotifyFocus(bool hasFocus) {
+  g_focused = hasFocus;
+  World::SendFocus(hasFocus);
+}
+
+void NotifyPause(bool paused) {
+  g_paused = paused;
+  World::SendPause(paused);
+  if (paused) Prefs::Save();
+}
 
 bool isFocused() { return g_focused; }
 bool isPaused() { return g_paused; }

@@ -14,6 +14,11 @@ void ClearQuitRequest();
 // ends the run through the quit path.
 void MoveTaskToBack();
 
+// The device's focus and pause: sets the flag and tells every active component. Pausing also
+// writes the preference store, as the phone does before it may kill the game.
+void NotifyFocus(bool hasFocus);
+void NotifyPause(bool paused);
+
 bool isFocused();
 bool isPaused();
 void SetFocused(bool focused);

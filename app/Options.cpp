@@ -1,0 +1,97 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+namespace app {
+namespace {
+
+template <class T>
+bool ParseNumber(std::string_view text, T& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+const char* UsageText() {
+  return "Usage: cobaltfern [options]\n"
+         "  --headless        run the frame loop with no window\n"
+         "  --frames N        stop after N frames\n"
+         "  --seconds S       stop after S seconds of game time\n"
+         "  --dt SECONDS      fixed step of a headless run (default 1/60)\n"
+         "  --seed N          seed of the global random generator\n"
+         "  --data-dir DIR    the data folder (default $XDG_DATA_HOME/cobaltfern or ~/.local/share/cobaltfern)\n"
+         "  --script FILE     a timed input script: lines 'at FRAME EVENT [ARGS]'\n"
+         "  --help            this text\n"
+         "  --version         the game's version\n";
+}
+
+std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    auto value = [&](std::string_view& out) {
+      if (i + 1 >= argc) {
+        error = std::string(arg) + " needs a value";
+        return false;
+      }
+      out = argv[++i];
+      return true;
+    };
+    std::string_view v;
+    if (arg == "--headless") {
+      o.headless = true;
+    } else if (arg == "--help" || arg == "-h") {
+      o.help = true;
+    } else if (arg == "--version") {
+      o.version = true;
+    } else if (arg == "--frames") {
+      int n = 0;
+      if (!value(v)) return std::nullopt;
+      if (!ParseNumber(v, n) || n < 0) {
+        error = "--frames takes a whole number of frames, not '" + std::string(v) + "'";
+        return std::nullopt;
+      }
+      o.frames = n;
+    } else if (arg == "--seconds") {
+      double s = 0;
+      if (!value(v)) return std::nullopt;
+      if (!ParseNumber(v, s) || !std::isfinite(s) || s < 0) {
+        error = "--seconds takes a number of seconds, not '" + std::string(v) + "'";
+        return std::nullopt;
+      }
+      o.seconds = s;
+    } else if (arg == "--dt") {
+      float dt = 0;
+      if (!value(v)) return std::nullopt;
+      if (!ParseNumber(v, dt) || !std::isfinite(dt) || dt <= 0.0f || dt > 1.0f) {
+        error = "--dt takes a step in seconds above 0 and at most 1, not '" + std::string(v) + "'";
+        return std::nullopt;
+      }
+      o.dt = dt;
+    } else if (arg == "--seed") {
+      int seed = 0;
+      if (!value(v)) return std::nullopt;
+      if (!ParseNumber(v, seed)) {
+        error = "--seed takes a whole number, not '" + std::string(v) + "'";
+        return std::nullopt;
+      }
+      o.seed = seed;
+    } else if (arg == "--data-dir") {
+      if (!value(v)) return std::nullopt;
+      o.dataDir = std::string(v);
+    } else if (arg == "--script") {
+      if (!value(v)) return std::nullopt;
+      o.scriptPath = std::string(v);
+    } else {
+      error = "unknown option '" + std::string(arg) + "'";
+      return std::nullopt;
+    }
+  }
+  return o;
+}
+
+}  // namespace app

@@ -1,0 +1,25 @@
+#pragma once
+// Command-line options of the game.
+
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct Options {
+  bool headless = false;
+  std::optional<int> frames;
+  std::optional<double> seconds;
+  float dt = 1.0f / 60.0f;
+  std::optional<int> seed;
+  std::string dataDir;
+  std::string scriptPath;
+  bool help = false;
+  bool version = false;
+};
+
+// Parses argv; on a mistake returns nullopt with `error` set.
+std::optional<Options> ParseOptions(int argc, char** argv, std::string& error);
+const char* UsageText();
+
+}  // namespace app

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# A headless run steps its frames, keeps its data in the given folder and ends through the quit path.
+set -euo pipefail
+game="$1"
+dir="$(mktemp -d)"
+trap 'rm -rf "$dir"' EXIT
+
+"$game" --headless --frames 600 --data-dir "$dir/data" --seed 1
+test -f "$dir/data/cobaltfern.log"
+test -f "$dir/data/prefs.json"
+grep -q "Cobaltfern stopped" "$dir/data/cobaltfern.log"
+
+# --seconds counts fixed-step game time; a script can end the run early.
+cat > "$dir/quit.txt" <<'SCRIPT'
+# press, drag and release, then leave
+at 1 down 100 200
+at 2 move 120 220
+at 3 up 120 220
+at 5 back
+at 6 pause
+at 7 resume
+at 10 quit
+SCRIPT
+"$game" --headless --seconds 100 --script "$dir/quit.txt" --data-dir "$dir/data"
+
+echo "headless run: ok"
