@@ -1,0 +1,221 @@
+#include "platform/render/Shader.h"
+
+#include <memory>
+
+namespace platform {
+namespace {
+
+constexpr const char* kMeshVertex = R"(
+layout(location = 0) in vec3 a_Position;
+layout(location = 1) in vec3 a_Normal;
+layout(location = 2) in vec4 a_Color;
+layout(location = 3) in vec2 a_Uv;
+uniform mat4 u_Model;
+uniform mat4 u_ViewProjection;
+out vec3 v_Normal;
+out vec4 v_Color;
+out vec2 v_Uv;
+out vec3 v_ObjectPosition;
+void main() {
+  v_Normal = mat3(u_Model) * a_Normal;
+  v_Color = a_Color;
+  v_Uv = a_Uv;
+  v_ObjectPosition = a_Position;
+  gl_Position = u_ViewProjection * (u_Model * vec4(a_Position, 1.0));
+}
+)";
+
+constexpr const char* kStandardFragment = R"(
+in vec3 v_Normal;
+in vec4 v_Color;
+in vec2 v_Uv;
+in vec3 v_ObjectPosition;
+out vec4 o_Color;
+uniform vec4 _TintColor = vec4(1.0);
+uniform float _HitParameter = 0.0;
+uniform vec4 _ColorMask = vec4(0.0);
+uniform vec3 u_LightDirection;
+uniform vec3 u_LightColor;
+uniform vec3 u_Ambient;
+#ifdef _DISSOLVE
+uniform float _DissolveParameter = 0.0;
+float Hash(vec3 p) {
+  p = fract(p * 0.3183099 + 0.1);
+  p *= 17.0;
+  return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
+}
+// Value noise in 0..1: where it falls below the dissolve parameter the surface is cut away.
+float Noise(vec3 x) {
+  vec3 i = floor(x);
+  vec3 f = fract(x);
+  f = f * f * (3.0 - 2.0 * f);
+  return mix(mix(mix(Hash(i), Hash(i + vec3(1, 0, 0)), f.x),
+                 mix(Hash(i + vec3(0, 1, 0)), Hash(i + vec3(1, 1, 0)), f.x), f.y),
+             mix(mix(Hash(i + vec3(0, 0, 1)), Hash(i + vec3(1, 0, 1)), f.x),
+                 mix(Hash(i + vec3(0, 1, 1)), Hash(i + vec3(1, 1, 1)), f.x), f.y), f.z);
+}
+#endif
+void main() {
+#ifdef _DISSOLVE
+  float n = Noise(v_ObjectPosition * 7.0) * 0.7 + Noise(v_ObjectPosition * 17.0) * 0.3;
+  if (n < _DissolveParameter) discard;
+#endif
+  vec4 base = v_Color * _TintColor;
+  float diffuse = max(dot(normalize(v_Normal), u_LightDirection), 0.0);
+  vec3 c = base.rgb * (u_Ambient + u_LightColor * diffuse);
+  c = mix(c, _ColorMask.rgb, clamp(_ColorMask.a, 0.0, 1.0));
+  c = mix(c, vec3(1.0), clamp(_HitParameter, 0.0, 1.0));
+  o_Color = vec4(c, base.a);
+}
+)";
+
+constexpr const char* kUnlitFragment = R"(
+in vec4 v_Color;
+in vec2 v_Uv;
+out vec4 o_Color;
+uniform vec4 _TintColor = vec4(1.0);
+uniform float _Alpha = 1.0;
+uniform sampler2D _MainTex;
+void main() {
+  vec4 c = v_Color * _TintColor * texture(_MainTex, v_Uv);
+  o_Color = vec4(c.rgb, c.a * _Alpha);
+}
+)";
+
+// Particles arrive as quads whose four corners share the centre in a_Position; a_Normal.xy is
+// the corner's offset in camera space, so every quad faces the camera.
+constexpr const char* kParticleVertex = R"(
+layout(location = 0) in vec3 a_Position;
+layout(location = 1) in vec3 a_Normal;
+layout(location = 2) in vec4 a_Color;
+layout(location = 3) in vec2 a_Uv;
+uniform mat4 u_View;
+uniform mat4 u_ViewProjection;
+out vec4 v_Color;
+out vec2 v_Uv;
+void main() {
+  vec3 right = vec3(u_View[0][0], u_View[1][0], u_View[2][0]);
+  vec3 up = vec3(u_View[0][1], u_View[1][1], u_View[2][1]);
+  vec3 p = a_Position + right * a_Normal.x + up * a_Normal.y;
+  v_Color = a_Color;
+  v_Uv = a_Uv;
+  gl_Position = u_ViewProjection * vec4(p, 1.0);
+}
+)";
+
+constexpr const char* kParticleFragment = R"(
+in vec4 v_Color;
+in vec2 v_Uv;
+out vec4 o_Color;
+uniform vec4 _TintColor = vec4(1.0);
+uniform sampler2D _MainTex;
+void main() {
+  o_Color = v_Color * _TintColor * texture(_MainTex, v_Uv);
+}
+)";
+
+// Screen-space quads in pixels (origin bottom-left). a_Normal.x selects how the texture is read:
+// 0 = colour, 1 = a glyph's signed distance (0.5 on the outline).
+constexpr const char* kUiVertex = R"(
+layout(location = 0) in vec3 a_Position;
+layout(location = 1) in vec3 a_Normal;
+layout(location = 2) in vec4 a_Color;
+layout(location = 3) in vec2 a_Uv;
+uniform vec2 u_ScreenSize;
+out vec4 v_Color;
+out vec2 v_Uv;
+out float v_Mode;
+void main() {
+  v_Color = a_Color;
+  v_Uv = a_Uv;
+  v_Mode = a_Normal.x;
+  gl_Position = vec4(a_Position.xy / u_ScreenSize * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kUiFragment = R"(
+in vec4 v_Color;
+in vec2 v_Uv;
+in float v_Mode;
+out vec4 o_Color;
+uniform sampler2D _MainTex;
+void main() {
+  vec4 t = texture(_MainTex, v_Uv);
+  if (v_Mode > 0.5) {
+    float w = clamp(fwidth(t.r) * 0.7, 0.002, 0.25);
+    float a = smoothstep(0.5 - w, 0.5 + w, t.r);
+    o_Color = vec4(v_Color.rgb, v_Color.a * a);
+  } else {
+    o_Color = t * v_Color;
+  }
+}
+)";
+
+constexpr const char* kBlitFragment = R"(
+in vec2 v_Uv;
+out vec4 o_Color;
+uniform sampler2D _MainTex;
+void main() { o_Color = texture(_MainTex, v_Uv); }
+)";
+
+struct Registry {
+  std::vector<std::unique_ptr<ShaderDesc>> shaders;
+  std::uint32_t generation = 1;
+
+  Registry() {
+    Add({"Standard", RenderQueue::Geometry, {{kMeshVertex, kStandardFragment}}});
+    Add({"Unlit", RenderQueue::Geometry, {{kMeshVertex, kUnlitFragment}}});
+    ShaderPass ui{kUiVertex, kUiFragment, BlendMode::Alpha, CullMode::Off, false, false};
+    Add({"UI", RenderQueue::Overlay, {ui}});
+    ShaderPass alpha{kParticleVertex, kParticleFragment, BlendMode::Alpha, CullMode::Off, true, false, "soft"};
+    Add({"Particle", RenderQueue::Transparent, {alpha}});
+    ShaderPass additive = alpha;
+    additive.blend = BlendMode::Additive;
+    Add({"Particle/Additive", RenderQueue::Transparent, {additive}});
+    ShaderPass blit{"", kBlitFragment, BlendMode::Opaque, CullMode::Off, false, false};
+    Add({"Hidden/Blit", RenderQueue::Overlay, {blit}});
+  }
+
+  void Add(ShaderDesc desc) {
+    for (auto& s : shaders) {
+      if (s->name == desc.name) {
+        *s = std::move(desc);
+        ++generation;
+        return;
+      }
+    }
+    shaders.push_back(std::make_unique<ShaderDesc>(std::move(desc)));
+  }
+};
+
+Registry& Get() {
+  static Registry registry;
+  return registry;
+}
+
+}  // namespace
+
+namespace Shaders {
+
+void Register(ShaderDesc desc) { Get().Add(std::move(desc)); }
+
+const ShaderDesc* Find(std::string_view name) { return At(IndexOf(name)); }
+
+int IndexOf(std::string_view name) {
+  const auto& shaders = Get().shaders;
+  for (std::size_t i = 0; i < shaders.size(); ++i) {
+    if (shaders[i]->name == name) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+const ShaderDesc* At(int index) {
+  const auto& shaders = Get().shaders;
+  if (index < 0 || static_cast<std::size_t>(index) >= shaders.size()) return nullptr;
+  return shaders[static_cast<std::size_t>(index)].get();
+}
+
+std::uint32_t Generation() { return Get().generation; }
+
+}  // namespace Shaders
+}  // namespace platform
