@@ -1,0 +1,152 @@
+#include "platform/scene/Camera.h"
+
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/device/Screen.h"
+
+namespace platform {
+namespace {
+
+std::vector<Camera*>& Cameras() {
+  static std::vector<Camera*> cameras;
+  return cameras;
+}
+
+}  // namespace
+
+Camera* Camera::main() {
+  Camera* first = nullptr;
+  for (Camera* c : Cameras()) {
+    if (!c->isActiveAndEnabled()) continue;
+    if (c->gameObject().CompareTag("MainCamera")) return c;
+    if (first == nullptr) first = c;
+  }
+  return first;
+}
+
+const std::vector<Camera*>& Camera::allCameras() { return Cameras(); }
+
+void Camera::OnEnabled() {
+  auto& list = Cameras();
+  if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
+}
+
+void Camera::OnDisabled() {
+  auto& list = Cameras();
+  list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
+void Camera::OnDestroyed() { OnDisabled(); }
+
+int Camera::pixelWidth() const {
+  const int w = targetTexture != 0 && targetWidth > 0 ? targetWidth : Screen::width();
+  return std::max(1, static_cast<int>(static_cast<float>(w) * rect.width));
+}
+
+int Camera::pixelHeight() const {
+  const int h = targetTexture != 0 && targetHeight > 0 ? targetHeight : Screen::height();
+  return std::max(1, static_cast<int>(static_cast<float>(h) * rect.height));
+}
+
+float Camera::aspect() const { return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight()); }
+
+glm::mat4 Camera::worldToCameraMatrix() const {
+  // The camera's pose without its scale.
+  const Transform& t = transform();
+  const glm::mat4 pose = glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
+  return glm::inverse(pose);
+}
+
+glm::mat4 Camera::projectionMatrix() const {
+  if (orthographic) {
+    const float h = orthographicSize;
+    const float w = h * aspect();
+    return glm::orthoLH_NO(-w, w, -h, h, nearClipPlane, farClipPlane);
+  }
+  return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect(), nearClipPlane, farClipPlane);
+}
+
+glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
+  const glm::vec4 view = worldToCameraMatrix() * glm::vec4(world, 1.0f);
+  const glm::vec4 clip = projectionMatrix() * view;
+  const float w = std::abs(clip.w) < 1e-12f ? 1e-12f : clip.w;
+  const glm::vec3 ndc = glm::vec3(clip) / w;
+  return {ndc.x * 0.5f + 0.5f, ndc.y * 0.5f + 0.5f, view.z};
+}
+
+glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
+  const glm::vec3 v = WorldToViewportPoint(world);
+  const float fullW = static_cast<float>(pixelWidth()) / rect.width;
+  const float fullH = static_cast<float>(pixelHeight()) / rect.height;
+  return {rect.x * fullW + v.x * static_cast<float>(pixelWidth()),
+          rect.y * fullH + v.y * static_cast<float>(pixelHeight()), v.z};
+}
+
+glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& viewport) const {
+  // A point at view depth z along the ray through the viewport point.
+  const Ray ray = ViewportPointToRay({viewport.x, viewport.y});
+  const glm::vec3 forward = transform().forward();
+  const float along = glm::dot(ray.direction, forward);
+  if (orthographic) {
+    return ray.origin + ray.direction * (viewport.z - glm::dot(ray.origin - transform().position(), forward));
+  }
+  return transform().position() + ray.direction * (viewport.z / (along == 0.0f ? 1.0f : along));
+}
+
+glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {
+  const float fullW = static_cast<float>(pixelWidth()) / rect.width;
+  const float fullH = static_cast<float>(pixelHeight()) / rect.height;
+  const float vx = (screen.x - rect.x * fullW) / static_cast<float>(pixelWidth());
+  const float vy = (screen.y - rect.y * fullH) / static_cast<float>(pixelHeight());
+  return ViewportToWorldPoint({vx, vy, screen.z});
+}
+
+Ray Camera::ViewportPointToRay(const glm::vec2& viewport) const {
+  const glm::mat4 inv = glm::inverse(projectionMatrix() * worldToCameraMatrix());
+  const glm::vec2 ndc = viewport * 2.0f - 1.0f;
+  glm::vec4 nearPoint = inv * glm::vec4(ndc, -1.0f, 1.0f);
+  glm::vec4 farPoint = inv * glm::vec4(ndc, 1.0f, 1.0f);
+  nearPoint /= nearPoint.w;
+  farPoint /= farPoint.w;
+  Ray ray;
+  ray.origin = glm::vec3(nearPoint);
+  ray.direction = glm::normalize(glm::vec3(farPoint - nearPoint));
+  return ray;
+}
+
+Ray Camera::ScreenPointToRay(const glm::vec2& screen) const {
+  const float fullW = static_cast<float>(pixelWidth()) / rect.width;
+  const float fullH = static_cast<float>(pixelHeight()) / rect.height;
+  return ViewportPointToRay({(screen.x - rect.x * fullW) / static_cast<float>(pixelWidth()),
+                             (screen.y - rect.y * fullH) / static_cast<float>(pixelHeight())});
+}
+
+int Camera::AddPreRender(std::function<void(Camera&)> fn) {
+  preRender_.push_back({nextCallback_, std::move(fn)});
+  return nextCallback_++;
+}
+
+int Camera::AddPostRender(std::function<void(Camera&)> fn) {
+  postRender_.push_back({nextCallback_, std::move(fn)});
+  return nextCallback_++;
+}
+
+void Camera::RemoveCallback(int id) {
+  auto drop = [id](std::vector<Callback>& list) {
+    list.erase(std::remove_if(list.begin(), list.end(), [id](const Callback& c) { return c.id == id; }), list.end());
+  };
+  drop(preRender_);
+  drop(postRender_);
+}
+
+void Camera::RunPreRender() {
+  for (auto& c : preRender_) c.fn(*this);
+}
+
+void Camera::RunPostRender() {
+  for (auto& c : postRender_) c.fn(*this);
+}
+
+}  // namespace platform

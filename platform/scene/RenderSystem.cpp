@@ -1,0 +1,67 @@
+#include "platform/scene/RenderSystem.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/device/Screen.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/MeshRenderer.h"
+
+namespace platform::RenderSystem {
+namespace {
+
+std::function<void(IRenderer&)>& Overlay() {
+  static std::function<void(IRenderer&)> overlay;
+  return overlay;
+}
+
+DirectionalLight& Light() {
+  static DirectionalLight light;
+  return light;
+}
+
+std::vector<Camera*>& Sorted() {
+  static std::vector<Camera*> sorted;
+  return sorted;
+}
+
+}  // namespace
+
+void RenderCamera(IRenderer& renderer, Camera& camera) {
+  camera.RunPreRender();
+  CameraState state;
+  state.view = camera.worldToCameraMatrix();
+  state.projection = camera.projectionMatrix();
+  state.viewport = camera.rect;
+  state.clearColor = camera.clearFlags == CameraClearFlags::SolidColor;
+  state.clearDepth = camera.clearFlags != CameraClearFlags::Nothing;
+  state.background = camera.backgroundColor;
+  state.cullingMask = camera.cullingMask;
+  state.target = camera.targetTexture;
+  renderer.SetCamera(state);
+  for (MeshRenderer* r : MeshRenderer::All()) {
+    if (r->mesh == 0 || !r->material || !r->isActiveAndEnabled()) continue;
+    const MaterialPropertyBlock& block = r->propertyBlock();
+    renderer.Draw(r->mesh, *r->material, r->transform().localToWorldMatrix(), r->gameObject().layer(),
+                  block.Empty() ? nullptr : &block);
+  }
+  camera.RunPostRender();
+}
+
+void Render(IRenderer& renderer) {
+  renderer.BeginFrame(Screen::width(), Screen::height());
+  renderer.SetLight(Light());
+  auto& sorted = Sorted();
+  sorted.assign(Camera::allCameras().begin(), Camera::allCameras().end());
+  std::stable_sort(sorted.begin(), sorted.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  for (Camera* camera : sorted) {
+    if (camera->isActiveAndEnabled()) RenderCamera(renderer, *camera);
+  }
+  if (Overlay()) Overlay()(renderer);
+  renderer.EndFrame();
+}
+
+void SetOverlay(std::function<void(IRenderer&)> overlay) { Overlay() = std::move(overlay); }
+void SetLight(const DirectionalLight& light) { Light() = light; }
+
+}  // namespace platform::RenderSystem

@@ -1,0 +1,25 @@
+#pragma once
+// Turns the scene's cameras and renderers into the renderer's frame list.
+
+#include <functional>
+
+#include "platform/render/Renderer.h"
+
+namespace platform {
+
+class Camera;
+
+namespace RenderSystem {
+
+// One frame: every enabled camera in ascending depth draws the renderers its culling mask takes,
+// then the 2-D overlay (the UI) is drawn over the screen.
+void Render(IRenderer& renderer);
+// Draws one camera now (its target texture or the screen), as an explicit render does.
+void RenderCamera(IRenderer& renderer, Camera& camera);
+
+// The 2-D pass drawn after the cameras (the UI toolkit sets it).
+void SetOverlay(std::function<void(IRenderer&)> overlay);
+void SetLight(const DirectionalLight& light);
+
+}  // namespace RenderSystem
+}  // namespace platform

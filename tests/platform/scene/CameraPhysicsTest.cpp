@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include "platform/device/Screen.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/NullRenderer.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/MeshRenderer.h"
+#include "platform/scene/RenderSystem.h"
+#include "support/WorldFixture.h"
+
+namespace platform {
+namespace {
+
+class CameraPhysics : public testsupport::WorldTest {
+ protected:
+  Camera* MakeCamera(glm::vec3 position, glm::vec3 euler, bool ortho = false) {
+    GameObject* o = GameObject::Create("Camera");
+    o->SetTag("MainCamera");
+    o->transform().SetPosition(position);
+    o->transform().SetEulerAngles(euler);
+    auto* cam = o->AddComponent<Camera>();
+    cam->orthographic = ortho;
+    return cam;
+  }
+  void SetUp() override {
+    WorldTest::SetUp();
+    Screen::Set(720, 1280);
+  }
+};
+
+TEST_F(CameraPhysics, ProjectsAndUnprojectsTheSamePoint) {
+  for (bool ortho : {false, true}) {
+    Camera* cam = MakeCamera({0, 10, -10}, {45, 0, 0}, ortho);
+    const glm::vec3 target(0, 0, 0);
+    const glm::vec3 s = cam->WorldToScreenPoint(target);
+    EXPECT_NEAR(s.x, 360.0f, 0.01f) << ortho;
+    EXPECT_NEAR(s.y, 640.0f, 0.01f) << ortho;
+    EXPECT_NEAR(s.z, std::sqrt(200.0f), 1e-3f) << ortho;
+    // A point to the camera's right lands right of the centre; one up the screen, above it.
+    EXPECT_GT(cam->WorldToScreenPoint({2, 0, 0}).x, 360.0f);
+    EXPECT_GT(cam->WorldToScreenPoint({0, 0, 3}).y, 640.0f);
+    const glm::vec3 back = cam->ScreenToWorldPoint(cam->WorldToScreenPoint({1.5f, 0.2f, 2.0f}));
+    EXPECT_NEAR(back.x, 1.5f, 1e-3f);
+    EXPECT_NEAR(back.y, 0.2f, 1e-3f);
+    EXPECT_NEAR(back.z, 2.0f, 1e-3f);
+    World::DestroyImmediate(&cam->gameObject());
+  }
+}
+
+TEST_F(CameraPhysics, ScreenRaysHitTheNearestColliderOnTheMaskedLayers) {
+  Camera* cam = MakeCamera({0, 10, -10}, {45, 0, 0});
+  auto box = [](glm::vec3 p, int layer) {
+    GameObject* o = GameObject::Create("box");
+    o->SetLayer(layer);
+    o->transform().SetPosition(p);
+    return o->AddComponent<BoxCollider>();
+  };
+  BoxCollider* far = box({0, 0, 0}, 9);
+  BoxCollider* near = box({0, 5, -5}, 8);
+  const Ray ray = cam->ScreenPointToRay(glm::vec2(cam->WorldToScreenPoint({0, 0, 0})));
+  auto hit = Physics::Raycast(ray, 100.0f, 1 << 9 | 1 << 8);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->collider, near);
+  hit = Physics::Raycast(ray, 100.0f, 1 << 9);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->collider, far);
+  EXPECT_NEAR(hit->point.y, 0.5f, 1e-3f);  // the top face of the unit box
+  EXPECT_FALSE(Physics::Raycast(ray, 5.0f, 1 << 9));  // out of reach
+  far->gameObject().SetActive(false);
+  EXPECT_FALSE(Physics::Raycast(ray, 100.0f, 1 << 9));
+  std::vector<RaycastHit> all;
+  far->gameObject().SetActive(true);
+  Physics::RaycastAll(ray, all, 100.0f);
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[0].collider, near);
+  // The ground plane.
+  auto t = Plane({0, 1, 0}, {0, 0, 0}).Raycast(ray);
+  ASSERT_TRUE(t);
+  EXPECT_NEAR(ray.GetPoint(*t).z, 0.0f, 1e-3f);
+}
+
+TEST_F(CameraPhysics, RenderSystemDrawsRenderersThroughTheCullingMask) {
+  Camera* cam = MakeCamera({0, 0, -5}, {0, 0, 0});
+  cam->cullingMask = 1u << 0;
+  auto material = std::make_shared<Material>("Unlit");
+  GameObject* a = GameObject::Create("a");
+  a->AddComponent<MeshRenderer>(MeshId{1}, material);
+  GameObject* b = GameObject::Create("b");
+  b->SetLayer(5);
+  b->AddComponent<MeshRenderer>(MeshId{1}, material);
+  NullRenderer renderer;
+  RenderSystem::Render(renderer);
+  EXPECT_EQ(renderer.Frame().cameras.size(), 1u);
+  EXPECT_EQ(renderer.Frame().draws.size(), 1u);
+  EXPECT_EQ(renderer.Frame().culled, 1);
+}
+
+}  // namespace
+}  // namespace platform
