@@ -25,6 +25,9 @@ const char* UsageText() {
          "  --seed N          seed of the global random generator\n"
          "  --data-dir DIR    the data folder (default $XDG_DATA_HOME/cobaltfern or ~/.local/share/cobaltfern)\n"
          "  --script FILE     a timed input script: lines 'at FRAME EVENT [ARGS]'\n"
+         "  --screenshot FILE write a PNG of the window after the last frame (with --frames)\n"
+         "  --frame-stats     print frame-time figures at exit (median, 99th percentile)\n"
+         "  --no-vsync        do not wait for the display between frames\n"
          "  --help            this text\n"
          "  --version         the game's version\n";
 }
@@ -83,6 +86,13 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     } else if (arg == "--data-dir") {
       if (!value(v)) return std::nullopt;
       o.dataDir = std::string(v);
+    } else if (arg == "--screenshot") {
+      if (!value(v)) return std::nullopt;
+      o.screenshotPath = std::string(v);
+    } else if (arg == "--frame-stats") {
+      o.frameStats = true;
+    } else if (arg == "--no-vsync") {
+      o.noVsync = true;
     } else if (arg == "--script") {
       if (!value(v)) return std::nullopt;
       o.scriptPath = std::string(v);
@@ -90,6 +100,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       error = "unknown option '" + std::string(arg) + "'";
       return std::nullopt;
     }
+  }
+  if (!o.screenshotPath.empty() && !o.frames) {
+    error = "--screenshot needs --frames N (the frame to take it after)";
+    return std::nullopt;
   }
   return o;
 }

@@ -14,6 +14,9 @@ struct Options {
   std::optional<int> seed;
   std::string dataDir;
   std::string scriptPath;
+  std::string screenshotPath;
+  bool frameStats = false;
+  bool noVsync = false;
   bool help = false;
   bool version = false;
 };

@@ -1,21 +1,18 @@
 // cobaltfern: the game's entry point. Runs the frame loop in a window or headless.
 
 #include <csignal>
-#include <cmath>
 #include <cstdio>
 #include <string>
 
+#include "app/FrameLoop.h"
 #include "app/Options.h"
 #include "game/Game.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/Guid.h"
 #include "platform/core/Random.h"
-#include "platform/core/Task.h"
-#include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/device/Device.h"
-#include "platform/input/Input.h"
 #include "platform/io/Files.h"
 #include "platform/io/Prefs.h"
 #include "platform/runner/Script.h"
@@ -23,43 +20,6 @@
 namespace {
 
 void OnSignal(int) { platform::Application::Quit(); }
-
-// The end of every run: quit hooks, the preference store, then the world goes away.
-void QuitPath() {
-  platform::World::SendQuit();
-  platform::Prefs::Save();
-  platform::World::Shutdown();
-  platform::Tasks::Clear();
-}
-
-int RunHeadless(const app::Options& options, const std::vector<platform::Script::Event>& script) {
-  using namespace platform;
-  Time::UseFixedStep(options.dt);
-  std::optional<long long> frameLimit;
-  if (options.frames) frameLimit = *options.frames;
-  if (options.seconds) {
-    const long long n = static_cast<long long>(std::ceil(*options.seconds / options.dt - 1e-9));
-    frameLimit = frameLimit ? std::min(*frameLimit, n) : n;
-  }
-  std::size_t next = 0;
-  long long frame = 0;
-  while (!Application::IsQuitRequested() && (!frameLimit || frame < *frameLimit)) {
-    ++frame;
-    while (next < script.size() && script[next].frame <= frame) {
-      std::string error;
-      if (!Script::Run(script[next], error)) {
-        Log::Error("Script line {}: {}", script[next].line, error);
-      }
-      ++next;
-      if (Application::IsQuitRequested()) break;
-    }
-    if (Application::IsQuitRequested()) break;
-    Input::BeginFrame();
-    World::Frame();
-  }
-  QuitPath();
-  return 0;
-}
 
 }  // namespace
 
@@ -104,18 +64,13 @@ int main(int argc, char** argv) {
     script = std::move(*parsed);
   }
 
-  if (!options->headless) {
-    std::fprintf(stderr, "cobaltfern: no window exists yet; running headless (see --help)\n");
-  }
-
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   Random::InitState(options->seed ? *options->seed : static_cast<int>(Guid::NewGuid().bytes[0] * 65599u + 17u));
   Prefs::Load();
-  Application::SetHeadless(true);
   Log::Info("Cobaltfern {} starting; data folder {}", Device::Version(), Files::PersistentDataPath());
   World::LoadScene(Cobaltfern::FirstScene());
-  const int code = RunHeadless(*options, script);
+  const int code = options->headless ? app::RunHeadless(*options, script) : app::RunWindowed(*options, script);
   Log::Info("Cobaltfern stopped");
   Log::CloseFile();
   return code;
