@@ -30,12 +30,14 @@ struct NameTable {
 };
 
 NameTable& Properties() {
-  static NameTable table;
-  return table;
+  // Never destroyed, so objects destroyed at exit (fonts, caches) may still use it.
+  static auto* table = new NameTable();
+  return *table;
 }
 NameTable& Keywords() {
-  static NameTable table;
-  return table;
+  // Never destroyed, so objects destroyed at exit (fonts, caches) may still use it.
+  static auto* table = new NameTable();
+  return *table;
 }
 std::uint64_t globalKeywords = 0;
 

@@ -36,8 +36,9 @@ struct Entry {
 // renderer has cached.
 std::uint64_t nextRevision = 1;
 std::vector<Entry>& Store() {
-  static std::vector<Entry> store;
-  return store;
+  // Never destroyed, so objects destroyed at exit (fonts, caches) may still use it.
+  static auto* store = new std::vector<Entry>();
+  return *store;
 }
 
 Entry* Lookup(MeshId id) {

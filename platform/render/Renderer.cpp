@@ -52,16 +52,29 @@ void IRenderer::BeginFrame(int width, int height) {
   frame_.width = width;
   frame_.height = height;
   cullingMask_ = 0xFFFFFFFFu;
+  pass_ = Pass::None;
   inFrame_ = true;
+}
+
+bool IRenderer::InCameraPass() {
+  if (pass_ == Pass::Camera) return true;
+  if (!warnedNoCamera_) Log::Warning("Renderer: a 3-D draw outside a camera pass is dropped");
+  warnedNoCamera_ = true;
+  return false;
+}
+
+void IRenderer::EnsureScreenPass() {
+  if (pass_ != Pass::Screen) BeginScreen(0);
 }
 
 void IRenderer::SetCamera(const CameraState& camera) {
   frame_.commands.push_back({FrameRecord::Kind::Camera, Push(frame_.cameras, camera)});
   cullingMask_ = camera.cullingMask;
+  pass_ = Pass::Camera;
 }
 
 void IRenderer::Draw(const DrawCall& draw) {
-  if (draw.mesh == 0 || draw.material == nullptr) return;
+  if (draw.mesh == 0 || draw.material == nullptr || !InCameraPass()) return;
   if (draw.layer < 0 || draw.layer > 31 || (cullingMask_ >> draw.layer & 1u) == 0) {
     ++frame_.culled;
     return;
@@ -75,7 +88,7 @@ void IRenderer::Draw(MeshId mesh, const Material& material, const glm::mat4& mod
 }
 
 void IRenderer::DrawParticles(std::span<const Particle> particles, const Material& material, int layer) {
-  if (particles.empty()) return;
+  if (particles.empty() || !InCameraPass()) return;
   if (layer < 0 || layer > 31 || (cullingMask_ >> layer & 1u) == 0) {
     ++frame_.culled;
     return;
@@ -90,6 +103,7 @@ void IRenderer::DrawParticles(std::span<const Particle> particles, const Materia
 }
 
 void IRenderer::Blit(TextureId source, TextureId destination, const Material* material, int pass) {
+  pass_ = Pass::None;
   frame_.commands.push_back(
       {FrameRecord::Kind::Blit, Push(frame_.blits, FrameRecord::BlitRecord{source, destination, material, pass})});
 }
@@ -106,16 +120,19 @@ void IRenderer::BeginScreen(TextureId target) {
     }
   }
   frame_.commands.push_back({FrameRecord::Kind::Screen, Push(frame_.screens, s)});
+  pass_ = Pass::Screen;
 }
 
 void IRenderer::DrawQuad(const UiQuad& quad) {
   if (quad.rect.width <= 0.0f || quad.rect.height <= 0.0f || quad.color.a <= 0.0f) return;
+  EnsureScreenPass();
   frame_.commands.push_back({FrameRecord::Kind::Quad, Push(frame_.quads, quad)});
 }
 
 void IRenderer::DrawText(Font& font, std::string_view text, const TextSettings& settings,
                          const Rect& rect, TextAlignment alignment, Color color) {
   if (text.empty() || color.a <= 0.0f) return;
+  EnsureScreenPass();
   FrameRecord::TextRecord t;
   t.font = &font;
   t.offset = static_cast<std::uint32_t>(frame_.textBytes.size());
@@ -129,6 +146,7 @@ void IRenderer::DrawText(Font& font, std::string_view text, const TextSettings& 
 }
 
 void IRenderer::SetScissor(const Rect* rect) {
+  EnsureScreenPass();
   FrameRecord::ScissorRecord s;
   s.enabled = rect != nullptr;
   if (rect != nullptr) s.rect = *rect;

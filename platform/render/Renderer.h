@@ -55,7 +55,7 @@ struct Particle {
 };
 
 struct DirectionalLight {
-  glm::vec3 direction{-0.3f, -1.0f, 0.4f};  // the way the light travels
+  glm::vec3 direction{0.3f, -1.0f, -0.5f};  // the way the light travels
   Color color{1.0f, 0.97f, 0.9f, 1.0f};
   float intensity = 1.0f;
   Color ambient{0.45f, 0.47f, 0.52f, 1.0f};
@@ -154,7 +154,8 @@ class IRenderer {
   void BeginFrame(int width, int height);
   void SetLight(const DirectionalLight& light) { frame_.light = light; }
 
-  // Starts a 3-D pass. Draws outside the camera's culling mask are dropped here.
+  // Starts a 3-D pass. Draws outside the camera's culling mask are dropped here, and so are
+  // 3-D draws outside a 3-D pass (logged once).
   void SetCamera(const CameraState& camera);
   void Draw(const DrawCall& draw);
   void Draw(MeshId mesh, const Material& material, const glm::mat4& model, int layer = 0,
@@ -167,6 +168,7 @@ class IRenderer {
   void Blit(TextureId source, TextureId destination, const Material* material = nullptr, int pass = 0);
 
   // Starts a 2-D pass over `target` (0 = window), in its pixels with the origin bottom-left.
+  // 2-D draws outside a 2-D pass start one over the window.
   void BeginScreen(TextureId target = 0);
   void DrawQuad(const UiQuad& quad);
   void DrawText(Font& font, std::string_view text, const TextSettings& settings, const Rect& rect,
@@ -194,8 +196,13 @@ class IRenderer {
   FrameStats stats_;
 
  private:
+  enum class Pass { None, Camera, Screen };
+  bool InCameraPass();
+  void EnsureScreenPass();
   std::uint32_t cullingMask_ = 0xFFFFFFFFu;
+  Pass pass_ = Pass::None;
   bool inFrame_ = false;
+  bool warnedNoCamera_ = false;
 };
 
 }  // namespace platform

@@ -189,8 +189,9 @@ struct Registry {
 };
 
 Registry& Get() {
-  static Registry registry;
-  return registry;
+  // Never destroyed, so objects destroyed at exit (fonts, caches) may still use it.
+  static auto* registry = new Registry();
+  return *registry;
 }
 
 }  // namespace

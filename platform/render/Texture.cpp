@@ -20,13 +20,15 @@ struct Entry {
 std::uint64_t nextRevision = 1;
 
 std::vector<Entry>& Store() {
-  static std::vector<Entry> store;
-  return store;
+  // Never destroyed, so objects destroyed at exit (fonts, caches) may still use it.
+  static auto* store = new std::vector<Entry>();
+  return *store;
 }
 
 std::unordered_map<std::string, TextureId>& LoadedPaths() {
-  static std::unordered_map<std::string, TextureId> paths;
-  return paths;
+  // Never destroyed, so objects destroyed at exit (fonts, caches) may still use it.
+  static auto* paths = new std::unordered_map<std::string, TextureId>();
+  return *paths;
 }
 
 Entry* Lookup(TextureId id) {
@@ -209,8 +211,9 @@ struct Pooled {
 };
 
 std::vector<Pooled>& Pool() {
-  static std::vector<Pooled> pool;
-  return pool;
+  // Never destroyed, so objects destroyed at exit (fonts, caches) may still use it.
+  static auto* pool = new std::vector<Pooled>();
+  return *pool;
 }
 
 }  // namespace

@@ -76,6 +76,13 @@ TEST(NullRenderer, RecordsAFrameInOrderAndDropsCulledLayers) {
 
 TEST(NullRenderer, TemporaryRenderTexturesArePooledByDescription) {
   NullRenderer r;
+  auto idle = [&r] {
+    for (int i = 0; i < 20; ++i) {
+      r.BeginFrame(64, 64);
+      r.EndFrame();
+    }
+  };
+  idle();  // textures other tests released are gone from here on
   const int before = RenderTextures::PooledCount();
   const TextureId a = RenderTextures::GetTemporary(256, 256, 24);
   const TextureId b = RenderTextures::GetTemporary(256, 256, 24);
@@ -92,10 +99,7 @@ TEST(NullRenderer, TemporaryRenderTexturesArePooledByDescription) {
   RenderTextures::ReleaseTemporary(other);
   EXPECT_EQ(RenderTextures::PooledCount(), before + 3);
   // Unused ones are destroyed after some frames.
-  for (int i = 0; i < 20; ++i) {
-    r.BeginFrame(64, 64);
-    r.EndFrame();
-  }
+  idle();
   EXPECT_EQ(RenderTextures::PooledCount(), before);
   EXPECT_EQ(Textures::Info(a), nullptr);
 
