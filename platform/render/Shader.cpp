@@ -165,6 +165,9 @@ struct Registry {
   Registry() {
     Add({"Standard", RenderQueue::Geometry, {{kMeshVertex, kStandardFragment}}});
     Add({"Unlit", RenderQueue::Geometry, {{kMeshVertex, kUnlitFragment}}});
+    // For see-through meshes such as the board cells' fill.
+    ShaderPass unlitAlpha{kMeshVertex, kUnlitFragment, BlendMode::Alpha, CullMode::Back, true, false};
+    Add({"Unlit/Transparent", RenderQueue::Transparent, {unlitAlpha}});
     ShaderPass ui{kUiVertex, kUiFragment, BlendMode::Alpha, CullMode::Off, false, false};
     Add({"UI", RenderQueue::Overlay, {ui}});
     ShaderPass alpha{kParticleVertex, kParticleFragment, BlendMode::Alpha, CullMode::Off, true, false, "soft"};

@@ -1,6 +1,7 @@
 #pragma once
 // Shaders by name: GLSL 3.30 sources with their render state. The built-in set is "Standard"
-// (lit by one directional light, tint, hit flash, colour mask, dissolve), "Unlit", "UI",
+// (lit by one directional light, tint, hit flash, colour mask, dissolve), "Unlit",
+// "Unlit/Transparent" (alpha blended), "UI",
 // "Particle" (alpha blended), "Particle/Additive" and "Hidden/Blit" (a plain copy). More can be
 // registered by name, such as the post effects.
 //
