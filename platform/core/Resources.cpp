@@ -92,6 +92,11 @@ void OverrideJson(const std::string& path, std::shared_ptr<const nlohmann::json>
   detail::TypedCache().clear();
 }
 
+void UnloadUnusedAssets() {
+  std::erase_if(JsonCache(), [](const auto& entry) { return entry.second.use_count() == 1; });
+  std::erase_if(detail::TypedCache(), [](const auto& entry) { return entry.second.use_count() == 1; });
+}
+
 void ClearCache() {
   JsonCache().clear();
   detail::TypedCache().clear();

@@ -36,6 +36,8 @@ bool Exists(const std::string& path);
 // Test seam: an asset given in memory instead of a file (nullptr removes it again).
 void OverrideJson(const std::string& path, std::shared_ptr<const nlohmann::json> json);
 void ClearCache();
+// Drops cached assets that nothing holds any more.
+void UnloadUnusedAssets();
 
 namespace detail {
 std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>>& TypedCache();

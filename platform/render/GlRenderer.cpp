@@ -780,6 +780,7 @@ struct GlRenderer::Impl {
   }
 
   void RunCamera(const FrameRecord& f, const CameraState& cam, std::size_t begin, std::size_t end) {
+    glFrontFace(cam.clockwiseFrontFaces ? GL_CW : GL_CCW);
     const glm::ivec2 size = BindTarget(cam.target);
     const Rect vp{cam.viewport.x * static_cast<float>(size.x), cam.viewport.y * static_cast<float>(size.y),
                   cam.viewport.width * static_cast<float>(size.x), cam.viewport.height * static_cast<float>(size.y)};

@@ -36,6 +36,9 @@ struct CameraState {
   Color background{0.0f, 0.0f, 0.0f, 1.0f};
   std::uint32_t cullingMask = 0xFFFFFFFFu;  // bit n draws layer n
   TextureId target = 0;                     // 0 = the window
+  // Front faces wind clockwise on screen: the game's world is left-handed (meshes are built
+  // counter-clockwise in right-handed terms), so its cameras mirror the winding.
+  bool clockwiseFrontFaces = false;
 };
 
 struct DrawCall {

@@ -38,6 +38,7 @@ void RenderCamera(IRenderer& renderer, Camera& camera) {
   state.background = camera.backgroundColor;
   state.cullingMask = camera.cullingMask;
   state.target = camera.targetTexture;
+  state.clockwiseFrontFaces = true;
   renderer.SetCamera(state);
   for (MeshRenderer* r : MeshRenderer::All()) {
     if (r->mesh == 0 || !r->material || !r->isActiveAndEnabled()) continue;
