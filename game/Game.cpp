@@ -1,11 +1,17 @@
 #include "game/Game.h"
 
-#include "platform/core/World.h"
+#include "game/arena/CArenaController.h"
+#include "game/core/CBaseGame.h"
+#include "game/core/CGameController.h"
+#include "game/core/CGameStarter.h"
 
 namespace Cobaltfern {
 
 void RegisterGame() {
-  platform::World::RegisterScene("Start", [](platform::Scene&) {});
+  CBaseGame::RegisterTemplate();
+  CGameController::RegisterTemplate();
+  CGameStarter::RegisterScene();
+  CArenaController::RegisterScene();
 }
 
 std::string FirstScene() { return "Start"; }

@@ -1,0 +1,96 @@
+#include "game/core/CGameController.h"
+
+#include "game/core/CBaseGame.h"
+#include "game/core/CEconomyController.h"
+#include "game/core/CGameSystemManager.h"
+#include "game/core/CPlayerDataManager.h"
+#include "game/core/CRemoteConfigCobaltfern.h"
+#include "game/core/CResources.h"
+#include "game/core/CSaveHandlerCobaltfern.h"
+#include "game/core/IPlayerDataView.h"
+#include "game/core/IRemoteValues.h"
+#include "game/services/CFirebase.h"
+#include "platform/core/Resources.h"
+
+namespace Cobaltfern {
+namespace {
+
+// What the economy reads of the player, from the live record.
+class PlayerDataView final : public IPlayerDataView {
+ public:
+  explicit PlayerDataView(CPlayerDataManager& data) : data_(data) {}
+  std::int32_t GetLevel() const override { return data_.Progress().Level; }
+  std::int32_t GetBoughtUnitsTank() const override { return data_.Progress().BoughtUnitsTank; }
+  std::int32_t GetBoughtUnitsHelicopter() const override { return data_.Progress().BoughtUnitsHelicopter; }
+  std::int32_t GetDefeatSeries() const override { return data_.Progress().DefeatSeries; }
+  std::int32_t GetSeed() const override { return data_.Profile().Seed; }
+  std::int32_t GetSessionCount() const override { return data_.Profile().SessionCount; }
+  EUnit GetHighestUnit(EUnitType type) const override { return data_.Units().GetHighestUnit(type); }
+
+ private:
+  CPlayerDataManager& data_;
+};
+
+// The remote values by their key names, through the game root's client (defaults when absent).
+class RemoteValues final : public IRemoteValues {
+ public:
+  std::string GetStringValue(std::string_view key) const override {
+    const auto id = EnumFromName<ERemoteConfigKey>(key);
+    if (!id) return {};
+    return CBaseGame::RemoteString(*id);
+  }
+  std::int32_t GetIntValue(std::string_view key) const override {
+    const auto id = EnumFromName<ERemoteConfigKey>(key);
+    if (!id) return 0;
+    if (!CBaseGame::IsNull()) {
+      if (CFirebase* fb = CBaseGame::Instance()->Firebase(); fb != nullptr && fb->RemoteConfig) {
+        if (auto value = fb->RemoteConfig->GetValue(*id)) return value->IntValue;
+      }
+    }
+    return CRemoteConfigCobaltfern::DefaultValue(*id).IntValue;
+  }
+};
+
+}  // namespace
+
+CGameController::CGameController() = default;
+CGameController::~CGameController() = default;
+
+void CGameController::RegisterTemplate() {
+  platform::Resources::RegisterTemplate("Singletons/_GameController", [](platform::GameObject& root) {
+    root.AddComponent<CGameController>();
+    platform::GameObject::Create("GameSystemManager", &root.transform())->AddComponent<CGameSystemManager>();
+  });
+}
+
+void CGameController::Init() {
+  CSingleton::Init();
+  saveHandler = std::make_unique<CSaveHandlerCobaltfern>();
+  playerDataManager = std::make_unique<CPlayerDataManager>(*saveHandler);
+  playerDataManager->Load();
+
+  gameSystemManager = gameObject().GetComponentInChildren<CGameSystemManager>();
+
+  playerDataView = std::make_unique<PlayerDataView>(*playerDataManager);
+  remoteValues = std::make_unique<RemoteValues>();
+  if (CResources* resources = CBaseGame::IsNull() ? nullptr : CBaseGame::Instance()->Resources()) {
+    economyController = std::make_unique<CEconomyController>(*playerDataView, resources->Units(), resources->Levels(),
+                                                             *remoteValues);
+  }
+
+  if (gameSystemManager != nullptr) gameSystemManager->Init();
+}
+
+void CGameController::OnPause(bool paused) {
+  if (paused && playerDataManager) playerDataManager->Save();
+}
+
+void CGameController::OnQuit() {
+  if (playerDataManager) {
+    playerDataManager->Save();
+    playerDataManager->Dispose();
+  }
+  CSingleton::OnQuit();
+}
+
+}  // namespace Cobaltfern

@@ -1,0 +1,46 @@
+#pragma once
+// The gameplay root: created from "Singletons/_GameController" after the minimum-version gate.
+// It loads the player record before any component of play is set up, owns the save handler,
+// the player data and the economy, and saves on pause and quit.
+
+#include <memory>
+
+#include "engine/core/CSingleton.h"
+
+namespace Cobaltfern {
+
+class CSaveHandlerCobaltfern;
+class CPlayerDataManager;
+class CEconomyController;
+class CGameSystemManager;
+class IPlayerDataView;
+class IRemoteValues;
+
+class CGameController : public ZuvoEngine::CSingleton<CGameController> {
+ public:
+  static ZuvoEngine::CSingletonAttribute SingletonAttribute() { return {"Singletons/_GameController", true}; }
+  CGameController();
+  ~CGameController() override;
+
+  CGameSystemManager* GameSystemManager() const { return gameSystemManager; }
+  CPlayerDataManager* PlayerDataManager() const { return playerDataManager.get(); }
+  CSaveHandlerCobaltfern* SaveHandler() const { return saveHandler.get(); }
+  CEconomyController* EconomyController() const { return economyController.get(); }
+
+  static void RegisterTemplate();
+
+ protected:
+  void Init() override;
+  void OnPause(bool paused) override;
+  void OnQuit() override;
+
+ private:
+  std::unique_ptr<CSaveHandlerCobaltfern> saveHandler;
+  std::unique_ptr<CPlayerDataManager> playerDataManager;
+  std::unique_ptr<IPlayerDataView> playerDataView;
+  std::unique_ptr<IRemoteValues> remoteValues;
+  std::unique_ptr<CEconomyController> economyController;
+  CGameSystemManager* gameSystemManager = nullptr;
+};
+
+}  // namespace Cobaltfern

@@ -1,0 +1,97 @@
+#include "game/core/CGameStarter.h"
+
+#include "game/core/CBaseGame.h"
+#include "game/core/CGameController.h"
+#include "game/core/CGameSystemManager.h"
+#include "game/core/CPlayerDataManager.h"
+#include "game/core/CRemoteConfigCobaltfern.h"
+#include "game/core/CVersionScreen.h"
+#include "game/core/CConnectionValidator.h"
+#include "game/interface/CUiLoadingScreen.h"
+#include "game/services/CAnalytics.h"
+#include "game/services/CFirebase.h"
+#include "game/services/CSingular.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+
+namespace Cobaltfern {
+
+void CGameStarter::RegisterScene() {
+  platform::World::RegisterScene("Start", [](platform::Scene&) {
+    platform::GameObject::Create("GameStarter")->AddComponent<CGameStarter>();
+  });
+}
+
+void CGameStarter::OnStart() { flow = StartGame(); }
+
+void CGameStarter::CreateBaseGame() {
+  if (CBaseGame::IsNull()) CBaseGame::CreateInstance(nullptr);
+}
+
+void CGameStarter::CreateGameController() {
+  if (CGameController::IsNull()) CGameController::CreateInstance(nullptr);
+}
+
+void CGameStarter::Bar(float target) {
+  if (CBaseGame::IsNull()) return;
+  if (CUiLoadingScreen* screen = CBaseGame::Instance()->LoadingScreen()) screen->targetValue = target;
+}
+
+platform::Task<void> CGameStarter::StartGame() {
+  co_await CAnalytics::InitializeProviders();
+  CAnalytics::FirstTechnicalFlow(ETechnicalFlow::Start);
+
+  CreateBaseGame();
+  CBaseGame* game = CBaseGame::Instance();
+  if (game == nullptr) {
+    platform::Log::Error("Start-up stopped: the game root could not be created");
+    co_return;
+  }
+  CAnalytics::FirstTechnicalFlow(ETechnicalFlow::BaseGame);
+  Bar(0.3f);
+
+  co_await game->Firebase()->Init();
+  CAnalytics::FirstTechnicalFlow(ETechnicalFlow::Firebase);
+  Bar(0.45f);
+
+  CAnalytics::FirstTechnicalFlow(ETechnicalFlow::InAppUpdate);
+  Bar(0.6f);
+
+  try {
+    co_await game->Firebase()->RemoteConfig->TryFetch();
+  } catch (const std::exception& e) {
+    platform::Log::Error("RemoteConfig - {}", e.what());
+  }
+  CAnalytics::FirstStart();
+  CAnalytics::FirstTechnicalFlow(ETechnicalFlow::RemoteConfig);
+  Bar(0.8f);
+
+  if (game->VersionScreen() == nullptr || !game->VersionScreen()->ProcessVersion()) {
+    platform::Log::Warning("Start-up stopped at the minimum-version gate");
+    co_return;
+  }
+  CAnalytics::FirstTechnicalFlow(ETechnicalFlow::NewVersion);
+
+  CreateGameController();
+  CGameController* controller = CGameController::Instance();
+  if (controller == nullptr || controller->PlayerDataManager() == nullptr) {
+    platform::Log::Error("Start-up stopped: the gameplay root could not be created");
+    co_return;
+  }
+  CAnalytics::FirstTechnicalFlow(ETechnicalFlow::GameController);
+
+  const std::string playerId = controller->PlayerDataManager()->Profile().Id;
+  if (game->Singular() != nullptr) game->Singular()->Init(playerId);
+  CAnalytics::FirstTechnicalFlow(ETechnicalFlow::Singular);
+
+  CAnalytics::FirstTechnicalFlow(ETechnicalFlow::AdsManager);
+
+  if (game->ConnectionValidator() != nullptr) game->ConnectionValidator()->RefreshConnection();
+  if (CGameSystemManager* systems = controller->GameSystemManager()) {
+    systems->LoadGameSystem(EGameSystemType::Arena, false,
+                            [] { CAnalytics::FirstTechnicalFlow(ETechnicalFlow::Done); });
+  }
+  Bar(1.0f);
+}
+
+}  // namespace Cobaltfern

@@ -1,0 +1,37 @@
+#pragma once
+// The minimum-version gate: a blocking screen with a button to the store page, shown when the
+// application is older than the remote "GameMinVersion".
+
+#include <string>
+#include <string_view>
+
+#include "platform/core/Object.h"
+
+namespace Cobaltfern {
+
+class CVersionScreen : public platform::Component {
+ public:
+  void Init();
+  void RegisterEvents();
+  void UnregisterEvents();
+  void SetState(bool state);
+  // Shows the screen when the version is too old, hides it otherwise; true when valid.
+  bool ProcessVersion();
+  bool IsVersionValid() const;
+  // Opens the application's store page.
+  void OnButtonClick();
+
+  // The application version against the minimum, component by component, most significant
+  // first, over the minimum's components. A suffix after '-' or '+' ("1.0.0-rc") is set aside and
+  // missing components of the application's version count as 0; a component that is not a
+  // whole number makes the version invalid (logged).
+  static bool IsVersionValid(std::string_view minVersion, std::string_view appVersion);
+
+ protected:
+  void OnDestroyed() override { UnregisterEvents(); }
+
+ private:
+  bool eventsRegistered = false;
+};
+
+}  // namespace Cobaltfern
