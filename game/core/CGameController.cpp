@@ -68,6 +68,8 @@ void CGameController::Init() {
   saveHandler = std::make_unique<CSaveHandlerCobaltfern>();
   playerDataManager = std::make_unique<CPlayerDataManager>(*saveHandler);
   playerDataManager->Load();
+  platform::Log::Info("Player {}: level {}, session {}", playerDataManager->Profile().Id,
+                      playerDataManager->Progress().Level, playerDataManager->Profile().SessionCount);
 
   gameSystemManager = gameObject().GetComponentInChildren<CGameSystemManager>();
 

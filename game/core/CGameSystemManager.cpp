@@ -93,6 +93,7 @@ platform::Routine CGameSystemManager::ProcessGameSystem(EGameSystemType type, st
     activeSystem = type;
   }
   platform::Resources::UnloadUnusedAssets();
+  platform::Log::Info("{} game system {}", type, activeSystem == type ? "active" : "has no system; none active");
   OnGameSystemChanged.Invoke(type);
   if (onComplete) onComplete();
 }
