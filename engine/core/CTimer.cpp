@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/core/Object.h"
 #include "platform/core/Time.h"
 
 namespace ZuvoEngine {
@@ -74,6 +75,7 @@ void CTimer::OnUpdate() {
     actionsToExecute[j + 1] = moving;
   }
 
+  const platform::Ref<CTimer> self(this);
   for (int i = 0; i < due; ++i) {
     const auto it = actions.find(actionsToExecute[i]);
     // An earlier callback of this frame may have stopped it.
@@ -85,6 +87,7 @@ void CTimer::OnUpdate() {
     // A throw leaves this step (the frame loop logs it); the due entries not yet run stay queued
     // and run in a later frame.
     if (action) action();
+    if (!self) return;  // the callback destroyed this timer, and its queue with it
   }
   RefreshEnabled();
 }

@@ -132,6 +132,16 @@ TEST_F(TimerTest, TimersQueuedBeforeTheObjectIsActiveRunOnceItIs) {
   EXPECT_EQ(calls, std::vector<std::string>{"late"});
 }
 
+TEST_F(TimerTest, ACallbackThatDestroysItsTimerEndsTheStep) {
+  timer->AddTimer([&] {
+    calls.push_back("a");
+    platform::World::DestroyImmediate(&timer->gameObject());
+  }, 0.0f, true);
+  timer->AddTimer(Record("b"), 0.0f, true);
+  Frames(2);
+  EXPECT_EQ(calls, std::vector<std::string>{"a"});
+}
+
 // ---- delayed calls on a component
 
 struct Host : platform::Component {};
