@@ -20,7 +20,7 @@
 namespace Cobaltfern {
 namespace {
 
-using platform::Files;
+namespace Files = platform::Files;
 namespace sdk = platform::sdk;
 
 std::vector<nlohmann::json> ReadLines(const std::string& path) {
@@ -91,7 +91,9 @@ TEST_F(StoreServicesTest, ConsentFormAnswersReachTheServiceAndErrorsKeepTheRouti
     EXPECT_EQ(request->ConsentGiven(), c.consentGiven);
     EXPECT_EQ(sdk::ConsentInformation::HasUserConsent(), c.userConsents);
     EXPECT_EQ(platform::World::RoutineCount(), c.consentGiven ? 0 : 1);
-    if (c.errorLogged != nullptr) EXPECT_EQ(log.Count(platform::LogLevel::Error, c.errorLogged), 1);
+    if (c.errorLogged != nullptr) {
+      EXPECT_EQ(log.Count(platform::LogLevel::Error, c.errorLogged), 1);
+    }
   }
 }
 
