@@ -130,12 +130,20 @@ TEST_F(RemoteConfigClientTest, AnIntegerKeyKeepsItsValueWhenTheServiceSendsNoWho
   EXPECT_EQ(Int(ETestKey::Level), 0);           // "false" is the whole number 0
   EXPECT_EQ(Text(ETestKey::Version), "banana");  // any text is a valid text value
 
-  // A later activation with a bad text keeps the value activated before.
-  Serve(R"({"values": {"Speed": "80"}})");
-  platform::Task<LastFetchStatus> second = client.Fetch();
-  RunUntil(second);
+}
+
+TEST_F(RemoteConfigClientTest, ABadTextInALaterActivationKeepsTheValueActivatedBefore) {
+  Serve(R"({"values": {"Speed": "120"}})");
+  RunUntil(client.TryFetch());
+  ASSERT_EQ(Int(ETestKey::Speed), 120);
+
+  platform::World::Reset();  // a new session of the service, whose cache is empty
+  Serve(R"({"values": {"Speed": "fast"}})");
+  platform::Task<LastFetchStatus> fetch = client.Fetch();
+  RunUntil(fetch);
   RunUntil(client.ActivateFetchedData());
-  ASSERT_EQ(Int(ETestKey::Speed), 100);  // served from the 12-hour cache: the same data again
+  EXPECT_EQ(Int(ETestKey::Speed), 120);
+  EXPECT_EQ(Text(ETestKey::Speed), "120");
 }
 
 TEST_F(RemoteConfigClientTest, WrapperChecksDependenciesBeforeRegisteringDefaults) {
