@@ -1,0 +1,131 @@
+#include "platform/sdk/Notifications.h"
+
+#include <nlohmann/json.hpp>
+
+#include <ctime>
+#include <optional>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "platform/core/Log.h"
+#include "platform/core/MainThread.h"
+#include "platform/core/World.h"
+#include "platform/io/Files.h"
+#include "platform/sdk/SdkSupport.h"
+
+namespace platform::sdk::Notifications {
+namespace {
+
+constexpr PermissionStatus kAllStatuses[] = {
+    PermissionStatus::NotRequested, PermissionStatus::Allowed,        PermissionStatus::Denied,
+    PermissionStatus::DeniedDontAskAgain, PermissionStatus::RequestPending, PermissionStatus::NotificationsBlockedForApp};
+
+PermissionStatus& Permission() {
+  static PermissionStatus permission = [] {
+    World::AddResetHook([] { Permission() = PermissionStatus::NotRequested; });
+    return PermissionStatus::NotRequested;
+  }();
+  return permission;
+}
+
+// The answer a request gets: denied on the desktop unless the service file says otherwise.
+PermissionStatus ServiceAnswer() {
+  const std::string path = ServiceFilePath();
+  const std::optional<std::string> text = Files::ReadAllText(path);
+  if (!text) return PermissionStatus::Denied;
+  const nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
+  if (doc.is_discarded() || !doc.is_object()) {
+    Log::Error("Notification service: {} is not a JSON object; the permission is denied", path);
+    return PermissionStatus::Denied;
+  }
+  auto it = doc.find("permission");
+  if (it == doc.end()) return PermissionStatus::Denied;
+  const std::string name = it->is_string() ? it->get<std::string>() : it->dump();
+  for (PermissionStatus status : kAllStatuses) {
+    if (name == PermissionStatusName(status) && status != PermissionStatus::RequestPending) return status;
+  }
+  Log::Warning("Notification service: unknown permission \"{}\" in {}; the permission is denied", name, path);
+  return PermissionStatus::Denied;
+}
+
+void Record(const char* key, nlohmann::ordered_json value) {
+  nlohmann::ordered_json line;
+  line[key] = std::move(value);
+  detail::AppendJsonLine(RecordsFilePath(), line);
+}
+
+std::string LocalTimeText(std::chrono::system_clock::time_point time) {
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(time);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                     local.tm_hour, local.tm_min, local.tm_sec);
+}
+
+}  // namespace
+
+const char* PermissionStatusName(PermissionStatus status) {
+  switch (status) {
+    case PermissionStatus::NotRequested: return "NotRequested";
+    case PermissionStatus::Allowed: return "Allowed";
+    case PermissionStatus::Denied: return "Denied";
+    case PermissionStatus::DeniedDontAskAgain: return "DeniedDontAskAgain";
+    case PermissionStatus::RequestPending: return "RequestPending";
+    case PermissionStatus::NotificationsBlockedForApp: return "NotificationsBlockedForApp";
+  }
+  return "NotRequested";
+}
+
+std::string RecordsFilePath() { return detail::SdkFilePath("notifications.jsonl"); }
+std::string ServiceFilePath() { return detail::SdkFilePath("notifications.json"); }
+
+void RegisterChannel(const Channel& channel) {
+  nlohmann::ordered_json record;
+  record["id"] = channel.id;
+  record["name"] = channel.name;
+  record["description"] = channel.description;
+  record["importance"] = channel.importance;
+  record["can_bypass_dnd"] = channel.canBypassDnd;
+  record["can_show_badge"] = channel.canShowBadge;
+  record["enable_lights"] = channel.enableLights;
+  record["enable_vibration"] = channel.enableVibration;
+  Record("register_channel", record);
+}
+
+PermissionStatus UserPermissionToPost() { return Permission(); }
+
+PermissionRequest::PermissionRequest() : status(std::make_shared<PermissionStatus>(PermissionStatus::RequestPending)) {
+  const PermissionStatus answer = ServiceAnswer();
+  detail::RunOnServiceThread([this, answer] {
+    MainThread::Post([target = status, answer] {
+      *target = answer;
+      Permission() = answer;
+      nlohmann::ordered_json record;
+      record["status"] = PermissionStatusName(answer);
+      Record("permission_request", record);
+    });
+  });
+}
+
+PermissionStatus PermissionRequest::Status() const { return *status; }
+
+void SendNotification(const Notification& notification, const std::string& channelId, int id) {
+  nlohmann::ordered_json record;
+  record["channel"] = channelId;
+  record["id"] = id;
+  record["title"] = notification.title;
+  record["text"] = notification.text;
+  record["small_icon"] = notification.smallIcon;
+  record["large_icon"] = notification.largeIcon;
+  record["color"] = notification.color;
+  record["fire_time_unix"] =
+      std::chrono::duration_cast<std::chrono::seconds>(notification.fireTime.time_since_epoch()).count();
+  record["fire_time_local"] = LocalTimeText(notification.fireTime);
+  Record("post", record);
+}
+
+void CancelAllScheduledNotifications() { Record("cancel_all_scheduled", true); }
+void CancelAllDisplayedNotifications() { Record("cancel_all_displayed", true); }
+
+}  // namespace platform::sdk::Notifications

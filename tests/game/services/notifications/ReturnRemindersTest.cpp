@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/CTranslation.h"
+#include "engine/services/notifications/CLocalNotificationSerializer.h"
+#include "engine/services/notifications/CNotificationProviderLocal.h"
+#include "game/services/notifications/CNotificationsCobaltfern.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/io/Files.h"
+#include "platform/sdk/Notifications.h"
+#include "support/WorldFixture.h"
+
+namespace Cobaltfern {
+namespace {
+
+namespace Files = platform::Files;
+namespace NotificationsSdk = platform::sdk::Notifications;
+using Marblewharves::CLocalNotificationSerializer;
+using ZuvoEngine::CDetailedNotificationDataLocal;
+using ZuvoEngine::CNotificationProviderLocal;
+
+std::vector<nlohmann::json> ReadLines(const std::string& path) {
+  std::vector<nlohmann::json> lines;
+  std::istringstream in(Files::ReadAllText(path).value_or(""));
+  for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+  return lines;
+}
+
+class Runner;
+
+class ReturnRemindersTest : public testsupport::WorldTest {
+ protected:
+  void SetUp() override {
+    WorldTest::SetUp();
+    Files::Remove(CLocalNotificationSerializer::FilePath());
+    Files::Remove(NotificationsSdk::RecordsFilePath());
+    Files::Remove(NotificationsSdk::ServiceFilePath());
+    ZuvoEngine::CSingleton<ZuvoEngine::CTranslation>::Instance()->SetLanguage("en");
+  }
+
+  static void AllowPosting() {
+    Files::CreateDirectory(Files::Join(Files::PersistentDataPath(), "sdk"));
+    ASSERT_TRUE(Files::WriteAllText(NotificationsSdk::ServiceFilePath(), R"({"permission": "Allowed"})"));
+  }
+
+  // The game root's set-up: one local provider in white, the permission request, then the schedule.
+  struct Service {
+    std::shared_ptr<CNotificationProviderLocal> provider;
+    std::unique_ptr<CNotificationsCobaltfern> notifications;
+  };
+  static Service Build() {
+    Service service;
+    service.provider = std::make_shared<CNotificationProviderLocal>(glm::vec4(1.0f, 1.0f, 1.0f, 1.0f));
+    service.notifications = std::make_unique<CNotificationsCobaltfern>(
+        std::vector<std::shared_ptr<ZuvoEngine::CNotificationProvider>>{service.provider});
+    return service;
+  }
+
+  static nlohmann::ordered_json ReadPendingFile() {
+    return nlohmann::ordered_json::parse(Files::ReadAllText(CLocalNotificationSerializer::FilePath()).value_or("null"));
+  }
+};
+
+// Stands in for the game root that runs the notification routine.
+class Runner : public platform::Component {};
+
+platform::Routine PermissionThenSchedule(CNotificationsCobaltfern* notifications) {
+  co_await notifications->RequestPermission();
+  notifications->ProcessNotifications();
+}
+
+TEST_F(ReturnRemindersTest, TheThreeRemindersAreSavedAtOneThreeAndSevenDaysAndASecondScheduleReplacesThem) {
+  Service service = Build();
+  auto* root = platform::GameObject::Create("_BaseGame")->AddComponent<Runner>();
+  platform::LogCapture log;
+  root->StartRoutine(PermissionThenSchedule(service.notifications.get()));
+  Frames(4);
+  EXPECT_EQ(platform::World::RoutineCount(), 0);
+  // Desktop: the service refused; the reminders wait in the list all the same.
+  EXPECT_TRUE(log.Contains("Notification permission Denied"));
+  EXPECT_FALSE(service.notifications->NotificationsPermitted());
+
+  const std::int64_t before = CNotificationProviderLocal::CurrentEpochTime();
+  service.notifications->ProcessNotifications();
+  const std::int64_t after = CNotificationProviderLocal::CurrentEpochTime();
+  service.notifications->OnApplicationFocus(false);
+
+  const nlohmann::ordered_json file = ReadPendingFile();
+  ASSERT_TRUE(file.contains("notifications"));
+  const nlohmann::ordered_json& list = file["notifications"];
+  ASSERT_EQ(list.size(), 3u);
+  const struct {
+    int id;
+    std::int64_t delay;
+  } expected[] = {{2, 86400}, {3, 259200}, {4, 604800}};
+  for (std::size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(list[i]["Id"], expected[i].id);
+    EXPECT_EQ(list[i]["Title"], "Cobaltfern");
+    EXPECT_EQ(list[i]["Body"], "Your army is waiting for you, Commander!");
+    EXPECT_EQ(list[i]["SmallIconName"], "icon_small");
+    EXPECT_EQ(list[i]["LargeIconName"], "notification_icon");
+    EXPECT_GE(list[i]["TriggerEpochTime"].get<std::int64_t>(), before + expected[i].delay);
+    EXPECT_LE(list[i]["TriggerEpochTime"].get<std::int64_t>(), after + expected[i].delay);
+  }
+  // Keys in the file's own order.
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : list[0].items()) keys.push_back(key);
+  EXPECT_EQ(keys, (std::vector<std::string>{"Id", "Title", "Body", "SmallIconName", "LargeIconName", "TriggerEpochTime"}));
+  // Nothing was posted without the permission.
+  for (const nlohmann::json& line : ReadLines(NotificationsSdk::RecordsFilePath())) EXPECT_FALSE(line.contains("post"));
+
+  // The next start reads the file back and its schedule replaces the three, adding none.
+  platform::World::Reset();
+  Service next = Build();
+  ASSERT_EQ(next.provider->PendingNotifications().size(), 3u);
+  next.notifications->ProcessNotifications();
+  next.notifications->ProcessNotifications();
+  next.notifications->OnApplicationFocus(false);
+  EXPECT_EQ(ReadPendingFile()["notifications"].size(), 3u);
+}
+
+TEST_F(ReturnRemindersTest, WithThePermissionAFocusLossPostsOnTheChannelAndFocusGainCancels) {
+  AllowPosting();
+  Service service = Build();
+  auto* root = platform::GameObject::Create("_BaseGame")->AddComponent<Runner>();
+  root->StartRoutine(PermissionThenSchedule(service.notifications.get()));
+  Frames(4);
+  EXPECT_TRUE(service.notifications->NotificationsPermitted());
+
+  Files::Remove(NotificationsSdk::RecordsFilePath());
+  service.notifications->OnApplicationFocus(false);
+  std::vector<nlohmann::json> posts;
+  for (const nlohmann::json& line : ReadLines(NotificationsSdk::RecordsFilePath())) {
+    if (line.contains("post")) posts.push_back(line["post"]);
+  }
+  ASSERT_EQ(posts.size(), 3u);
+  EXPECT_EQ(posts[0]["channel"], "channel_id");
+  EXPECT_EQ(posts[0]["id"], 2);
+  EXPECT_EQ(posts[2]["id"], 4);
+  EXPECT_EQ(posts[0]["color"], (nlohmann::json{1.0, 1.0, 1.0, 1.0}));
+  EXPECT_NEAR(posts[0]["fire_time_unix"].get<double>(), static_cast<double>(CNotificationProviderLocal::CurrentEpochTime() + 86400), 2.0);
+
+  Files::Remove(NotificationsSdk::RecordsFilePath());
+  service.notifications->OnApplicationFocus(true);
+  const auto lines = ReadLines(NotificationsSdk::RecordsFilePath());
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_TRUE(lines[0].contains("cancel_all_scheduled"));
+  EXPECT_TRUE(lines[1].contains("cancel_all_displayed"));
+  // The pending list stays for the next focus loss.
+  EXPECT_EQ(service.provider->PendingNotifications().size(), 3u);
+}
+
+TEST_F(ReturnRemindersTest, ABrokenFileLogsOneErrorAndStartsEmptyAndNoFileIsSilent) {
+  for (const char* text : {"not json", R"({"other": []})"}) {
+    SCOPED_TRACE(text);
+    ASSERT_TRUE(Files::WriteAllText(CLocalNotificationSerializer::FilePath(), text));
+    platform::LogCapture log;
+    Service service = Build();
+    EXPECT_TRUE(service.provider->PendingNotifications().empty());
+    EXPECT_EQ(log.Count(platform::LogLevel::Error, "notifications_data.txt"), 1);
+  }
+  Files::Remove(CLocalNotificationSerializer::FilePath());
+  platform::LogCapture log;
+  Service service = Build();
+  EXPECT_TRUE(service.provider->PendingNotifications().empty());
+  EXPECT_EQ(log.Count(platform::LogLevel::Error, ""), 0);
+}
+
+TEST_F(ReturnRemindersTest, PendingEntriesStayInTimeOrderOnePerIdAndPassedOnesAreDropped) {
+  ZuvoEngine::CPendingLocalNotifications pending;
+  auto entry = [](int id, std::int64_t time) { return CDetailedNotificationDataLocal(id, "t", "b", "s", "l", time); };
+  pending.Add(entry(1, 30));
+  pending.Add(entry(2, 10));
+  pending.Add(entry(3, 20));
+  pending.Add(entry(4, 20));
+  pending.Add(entry(5, 40));
+  pending.Add(entry(2, 25));  // replaces the entry at 10
+  std::vector<int> ids;
+  for (const auto& n : pending.GetNotifications()) ids.push_back(n.Id());
+  EXPECT_EQ(ids, (std::vector<int>{3, 4, 2, 1, 5}));
+
+  pending.ClearInvalidNotifications(25);  // the one due exactly now stays
+  ids.clear();
+  for (const auto& n : pending.GetNotifications()) ids.push_back(n.Id());
+  EXPECT_EQ(ids, (std::vector<int>{2, 1, 5}));
+}
+
+}  // namespace
+}  // namespace Cobaltfern
