@@ -129,8 +129,12 @@ void Canvas::ForceUpdateCanvases() {
   for (Canvas* c : s.enabled) {
     if (c->isActiveAndEnabled() && c->DrawsOwnList()) s.drawn.push_back(c);
   }
-  std::stable_sort(s.drawn.begin(), s.drawn.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  // An insertion sort: stable, and unlike std::stable_sort it needs no buffer (few canvases).
+  for (std::size_t i = 1; i < s.drawn.size(); ++i) {
+    for (std::size_t j = i; j > 0 && s.drawn[j]->sortingOrder < s.drawn[j - 1]->sortingOrder; --j) {
+      std::swap(s.drawn[j], s.drawn[j - 1]);
+    }
+  }
   for (std::size_t i = 0; i < s.drawn.size(); ++i) {
     s.drawn[i]->drawRank_ = static_cast<int>(i);
     s.drawn[i]->Collect();
