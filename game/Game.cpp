@@ -4,10 +4,12 @@
 #include "game/core/CBaseGame.h"
 #include "game/core/CGameController.h"
 #include "game/core/CGameStarter.h"
+#include "platform/ui/UiScript.h"
 
 namespace Cobaltfern {
 
 void RegisterGame() {
+  platform::ui::RegisterScriptTargets();
   CBaseGame::RegisterTemplate();
   CGameController::RegisterTemplate();
   CGameStarter::RegisterScene();
