@@ -1,0 +1,218 @@
+#include "game/core/CConfigRecords.h"
+
+#include <nlohmann/json.hpp>
+
+#include "game/core/CConfigAudioClip.h"
+#include "game/core/CConfigJson.h"
+#include "game/core/CConfigReward.h"
+#include "game/core/CConfigUnit.h"
+#include "platform/core/Log.h"
+
+namespace glm {
+
+void from_json(const nlohmann::json& json, vec3& value) {
+  if (!json.is_array() || json.size() != 3) {
+    throw nlohmann::json::type_error::create(302, "a vector must be an array of 3 numbers", &json);
+  }
+  value = vec3(json[0].get<float>(), json[1].get<float>(), json[2].get<float>());
+}
+
+void from_json(const nlohmann::json& json, vec4& value) {
+  if (!json.is_array() || json.size() != 4) {
+    throw nlohmann::json::type_error::create(302, "a colour must be an array of 4 numbers", &json);
+  }
+  value = vec4(json[0].get<float>(), json[1].get<float>(), json[2].get<float>(),
+               json[3].get<float>());
+}
+
+}  // namespace glm
+
+namespace Cobaltfern {
+
+COBALTFERN_DEFINE_ENUM_JSON(EParticleSystem)
+COBALTFERN_DEFINE_ENUM_JSON(ECurrencySize)
+COBALTFERN_DEFINE_ENUM_JSON(EAudioType)
+
+using ConfigJson::Read;
+using ConfigJson::ReadId;
+
+namespace {
+
+const std::string* FindSprite(const std::vector<CConfigCurrency::SCurrencyImage>& sprites,
+                              ECurrencySize size) {
+  for (const CConfigCurrency::SCurrencyImage& sprite : sprites) {
+    if (sprite.Size == size) return &sprite.Sprite;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void from_json(const nlohmann::json& json, CConfigCurrency::SCurrencyImage& value) {
+  Read(json, "Size", value.Size);
+  Read(json, "Sprite", value.Sprite);
+}
+
+void from_json(const nlohmann::json& json, SAudioRange& value) {
+  Read(json, "minValue", value.minValue);
+  Read(json, "maxValue", value.maxValue);
+}
+
+const std::string* CConfigCurrency::GetIcon(ECurrencySize size) const {
+  const std::string* sprite = FindSprite(icons, size);
+  if (sprite == nullptr) platform::Log::Error("Currency icon not found for size: {}", size);
+  return sprite;
+}
+
+const std::string* CConfigCurrency::GetImage(ECurrencySize size) const {
+  const std::string* sprite = FindSprite(images, size);
+  if (sprite == nullptr) platform::Log::Error("Currency image not found for size: {}", size);
+  return sprite;
+}
+
+std::string CConfigArena::NameKey() const {
+  return fmt::format("Arena.{}.Name", static_cast<std::int32_t>(id));
+}
+
+std::string CConfigUnit::NameKey() const {
+  return fmt::format("Unit.{}.Name", static_cast<std::int32_t>(id));
+}
+
+std::int64_t CConfigUnit::GetMergeCount() const {
+  const auto r = static_cast<std::int32_t>(rank);
+  if (r < 1) return 0;
+  return std::int64_t{1} << (r - 1);
+}
+
+SStatistic CConfigUnit::GetStatistic(EStatistic statisticType) const {
+  for (const SStatistic& statistic : statistics) {
+    if (statistic.Type == statisticType) return statistic;
+  }
+  return SStatistic{};
+}
+
+void from_json(const nlohmann::json& json, CConfigScene& config) {
+  ReadId(json, config.id);
+  Read(json, "sceneName", config.sceneName);
+  Read(json, "scenePath", config.scenePath);
+}
+
+void from_json(const nlohmann::json& json, CConfigGameSystem& config) {
+  ReadId(json, config.id);
+  Read(json, "scenes", config.sceneIds);
+}
+
+void from_json(const nlohmann::json& json, CConfigCurrency& config) {
+  ReadId(json, config.id);
+  Read(json, "icons", config.icons);
+  Read(json, "images", config.images);
+}
+
+void from_json(const nlohmann::json& json, CConfigArena& config) {
+  ReadId(json, config.id);
+  Read(json, "level", config.level);
+  Read(json, "arenaParts", config.arenaParts);
+  Read(json, "outksirt", config.outksirt);
+  Read(json, "ambientAudio", config.ambientAudio);
+  Read(json, "color", config.color);
+}
+
+void from_json(const nlohmann::json& json, CConfigStatistic& config) {
+  ReadId(json, config.id);
+  Read(json, "icon", config.icon);
+  Read(json, "iconColor", config.iconColor);
+}
+
+void from_json(const nlohmann::json& json, CConfigParticleSystem& config) {
+  ReadId(json, config.id);
+  Read(json, "template", config.template_);
+}
+
+void from_json(const nlohmann::json& json, CConfigUnitType& config) {
+  ReadId(json, config.id);
+  Read(json, "icon", config.icon);
+}
+
+void from_json(const nlohmann::json& json, CConfigProjectile& config) {
+  ReadId(json, config.id);
+  Read(json, "template", config.template_);
+}
+
+void from_json(const nlohmann::json& json, CConfigArenaWheel& config) {
+  ReadId(json, config.id);
+  Read(json, "battleResult", config.battleResult);
+  Read(json, "multipliers", config.multipliers);
+}
+
+void from_json(const nlohmann::json& json, CConfigBoss& config) {
+  ReadId(json, config.id);
+  Read(json, "level", config.level);
+}
+
+void from_json(const nlohmann::json& json, CConfigLevel& config) {
+  ReadId(json, config.id);
+  Read(json, "units", config.units);
+  Read(json, "levelReward", config.levelReward);
+}
+
+void from_json(const nlohmann::json& json, CConfigDynamicObject& config) {
+  ReadId(json, config.id);
+  Read(json, "template", config.template_);
+}
+
+void from_json(const nlohmann::json& json, SStatistic& statistic) {
+  Read(json, "Type", statistic.Type);
+  Read(json, "Value", statistic.Value);
+}
+
+void from_json(const nlohmann::json& json, CConfigUnit& config) {
+  ReadId(json, config.id);
+  Read(json, "type", config.type);
+  Read(json, "rank", config.rank);
+  Read(json, "icon", config.icon);
+  Read(json, "image", config.image);
+  Read(json, "template", config.template_);
+  Read(json, "graphics", config.graphics);
+  Read(json, "statistics", config.statistics);
+  Read(json, "mergeUnit", config.mergeUnit);
+  Read(json, "states", config.states);
+  Read(json, "soundAmbient", config.soundAmbient);
+  Read(json, "showcaseScale", config.showcaseScale);
+  Read(json, "showcaseOffset", config.showcaseOffset);
+}
+
+void from_json(const nlohmann::json& json, CConfigAudioClip& config) {
+  ReadId(json, config.id);
+  Read(json, "audioClipType", config.audioClipType);
+  Read(json, "clips", config.clips);
+  Read(json, "volume", config.volume);
+  Read(json, "pitch", config.pitch);
+  Read(json, "exclusiveTimeWindow", config.exclusiveTimeWindow);
+}
+
+void from_json(const nlohmann::json& json, SRewardCurrency& value) {
+  Read(json, "Type", value.Type);
+  Read(json, "Value", value.Value);
+}
+
+void from_json(const nlohmann::json& json, SRewardCurrencyVariable& value) {
+  Read(json, "Type", value.Type);
+  Read(json, "Multiplier", value.Multiplier);
+}
+
+void from_json(const nlohmann::json& json, SRewardUnit& value) { Read(json, "Unit", value.Unit); }
+
+void from_json(const nlohmann::json& json, SRewardUnitVariable& value) {
+  Read(json, "Type", value.Type);
+  Read(json, "Rank", value.Rank);
+}
+
+void from_json(const nlohmann::json& json, CConfigReward& config) {
+  ReadId(json, config.id);
+  Read(json, "currencies", config.currencies);
+  Read(json, "currenciesVariable", config.currenciesVariable);
+  Read(json, "units", config.units);
+  Read(json, "unitsVariable", config.unitsVariable);
+}
+
+}  // namespace Cobaltfern
