@@ -1,5 +1,7 @@
 #include "game/core/CPlayerDataServices.h"
 
+#include "engine/services/CFirebaseCrashlytics.h"
+#include "game/services/CAnalytics.h"
 #include "platform/core/Log.h"
 
 namespace Cobaltfern {
@@ -14,24 +16,24 @@ constexpr int kBossFirst = 1000;
 
 }  // namespace
 
-void IPlayerDataServices::SendSaveHandlerEvent(ZuvoEngine::ESaveHandlerResult result) {
-  platform::Log::Info("Analytics SaveHandler: {}", ZuvoEngine::ToString(result));
-}
+void IPlayerDataServices::SendSaveHandlerEvent(ZuvoEngine::ESaveHandlerResult result) { CAnalytics::SaveHandler(result); }
 
 void IPlayerDataServices::SendCurrencyChanged(ECurrency currency, const Quad& amount, const Quad& change,
                                               ERewardSource source) {
-  platform::Log::Info("Analytics CurrencyChanged: {} {} ({}) from {}", currency, amount.ToString(), change.ToString(), source);
+  CAnalytics::CurrencyChanged(currency, amount.ToString(), change.ToString(), source);
 }
 
-void IPlayerDataServices::SendLowMemory() { platform::Log::Info("Analytics LowMemory"); }
+void IPlayerDataServices::SendLowMemory() { CAnalytics::LowMemory(); }
 
-void IPlayerDataServices::SetUserId(std::string_view id) { platform::Log::Info("Analytics user id: {}", id); }
+void IPlayerDataServices::SetUserId(std::string_view id) { CAnalytics::SetUserPropertyId(std::string(id)); }
 
-void IPlayerDataServices::SetUserPropertyLevel(int level) { platform::Log::Info("Analytics user property level: {}", level); }
+void IPlayerDataServices::SetUserPropertyLevel(int level) { CAnalytics::SetUserPropertyLevel(level); }
 
-void IPlayerDataServices::SetUserPropertySeed(int seed) { platform::Log::Info("Analytics user property seed: {}", seed); }
+void IPlayerDataServices::SetUserPropertySeed(int seed) { CAnalytics::SetUserPropertySeed(seed); }
 
-void IPlayerDataServices::SetCrashReportUserId(std::string_view id) { platform::Log::Info("Crash-report user id: {}", id); }
+void IPlayerDataServices::SetCrashReportUserId(std::string_view id) {
+  ZuvoEngine::CFirebaseCrashlytics().SetUserId(std::string(id));
+}
 
 void IPlayerDataServices::PlayCoinsSound() { platform::Log::Info("Sound: {}", EAudio::Coins); }
 

@@ -4,8 +4,8 @@
 //
 // The record reaches them through this one interface so it can be built and tested before and
 // apart from those services. The game installs its implementation at start-up with
-// SetPlayerDataServices; without one the built-in defaults below run: the analytics and sound
-// calls only log, unit records are derived from the unit numbering of EUnit (tanks 1..99,
+// SetPlayerDataServices; without one the built-in defaults below run: analytics goes to
+// CAnalytics and the id to the crash reporter, the sound and the toast are only logged, unit records are derived from the unit numbering of EUnit (tanks 1..99,
 // helicopters 100..999, bosses from 1000; rank = the number's position within its type), and no
 // reward record exists.
 
