@@ -4,6 +4,7 @@
 #include "game/core/CEconomyController.h"
 #include "game/core/CGameSystemManager.h"
 #include "game/core/CPlayerDataManager.h"
+#include "game/core/CPlayerDataServices.h"
 #include "game/core/CRemoteConfigCobaltfern.h"
 #include "game/core/CResources.h"
 #include "game/core/CSaveHandlerCobaltfern.h"
@@ -51,10 +52,43 @@ class RemoteValues final : public IRemoteValues {
   }
 };
 
+// The record's calls into the rest of the game: the unit and reward records of the content.
+class GameDataServices final : public IPlayerDataServices {
+ public:
+  std::optional<SUnitRecordInfo> GetConfigUnit(EUnit kind) override {
+    const CResources* resources = Tables();
+    if (resources == nullptr) return IPlayerDataServices::GetConfigUnit(kind);
+    const CConfigUnit* unit = resources->Units().GetConfig(kind);
+    if (unit == nullptr) return std::nullopt;
+    return SUnitRecordInfo{unit->Type(), static_cast<int>(unit->Rank())};
+  }
+  EUnit GetConfigUnit(EUnitType type, int rank) override {
+    const CResources* resources = Tables();
+    if (resources == nullptr) return IPlayerDataServices::GetConfigUnit(type, rank);
+    const CConfigUnit* unit = resources->Units().GetConfig(type, static_cast<EUnitRank>(rank));
+    return unit != nullptr ? unit->Id() : EUnit::None;
+  }
+  std::optional<SRewardContents> GetRewardContents(EReward reward, CPlayerData&) override {
+    const CResources* resources = Tables();
+    CGameController* controller = CGameController::IsNull() ? nullptr : CGameController::Instance();
+    if (resources == nullptr || controller == nullptr || controller->EconomyController() == nullptr) return std::nullopt;
+    const CConfigReward* record = resources->Rewards().GetConfig(reward);
+    if (record == nullptr) return std::nullopt;
+    return SRewardContents{record->GetCurrencies(*controller->EconomyController()),
+                           record->GetUnits(*controller->EconomyController())};
+  }
+
+ private:
+  static const CResources* Tables() { return CBaseGame::IsNull() ? nullptr : CBaseGame::Instance()->Resources(); }
+};
+
 }  // namespace
 
 CGameController::CGameController() = default;
-CGameController::~CGameController() = default;
+
+CGameController::~CGameController() {
+  if (dataServices) SetPlayerDataServices(nullptr);
+}
 
 void CGameController::RegisterTemplate() {
   platform::Resources::RegisterTemplate("Singletons/_GameController", [](platform::GameObject& root) {
@@ -66,6 +100,8 @@ void CGameController::RegisterTemplate() {
 void CGameController::Init() {
   CSingleton::Init();
   saveHandler = std::make_unique<CSaveHandlerCobaltfern>();
+  dataServices = std::make_unique<GameDataServices>();
+  SetPlayerDataServices(dataServices.get());
   playerDataManager = std::make_unique<CPlayerDataManager>(*saveHandler);
   playerDataManager->Load();
   platform::Log::Info("Player {}: level {}, session {}", playerDataManager->Profile().Id,

@@ -15,6 +15,7 @@ class CEconomyController;
 class CGameSystemManager;
 class IPlayerDataView;
 class IRemoteValues;
+class IPlayerDataServices;
 
 class CGameController : public ZuvoEngine::CSingleton<CGameController> {
  public:
@@ -36,6 +37,7 @@ class CGameController : public ZuvoEngine::CSingleton<CGameController> {
 
  private:
   std::unique_ptr<CSaveHandlerCobaltfern> saveHandler;
+  std::unique_ptr<IPlayerDataServices> dataServices;
   std::unique_ptr<CPlayerDataManager> playerDataManager;
   std::unique_ptr<IPlayerDataView> playerDataView;
   std::unique_ptr<IRemoteValues> remoteValues;
