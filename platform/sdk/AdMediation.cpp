@@ -1,0 +1,246 @@
+#include "platform/sdk/AdMediation.h"
+
+#include <nlohmann/json.hpp>
+
+#include <map>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/core/MainThread.h"
+#include "platform/core/World.h"
+#include "platform/io/Files.h"
+#include "platform/sdk/SdkSupport.h"
+
+namespace platform::sdk::AdMediation {
+namespace {
+
+struct State {
+  std::mutex mutex;
+  std::map<int, Listener> listeners;
+  int nextId = 1;
+  bool initialized = false;
+  bool initRequested = false;
+  bool rewardedAvailable = false;
+  bool interstitialReady = false;
+};
+
+State& S() {
+  static State* state = [] {
+    World::AddResetHook([] {
+      std::lock_guard lock(S().mutex);
+      S().listeners.clear();
+      S().initialized = S().initRequested = S().rewardedAvailable = S().interstitialReady = false;
+    });
+    return new State();  // lives for the process, so service threads may still read it at exit
+  }();
+  return *state;
+}
+
+struct ServiceAnswer {
+  bool rewardedAvailable = false;
+  bool interstitialAvailable = false;
+  bool bannerAvailable = false;
+  std::string showOutcome = "failed";
+};
+
+ServiceAnswer ReadServiceFile() {
+  ServiceAnswer answer;
+  const std::string path = ServiceFilePath();
+  const std::optional<std::string> text = Files::ReadAllText(path);
+  if (!text) return answer;
+  const nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
+  if (doc.is_discarded() || !doc.is_object()) {
+    Log::Error("Ad mediation service: {} is not a JSON object; no ads are available", path);
+    return answer;
+  }
+  auto flag = [&](const char* key) {
+    auto it = doc.find(key);
+    return it != doc.end() && it->is_boolean() && it->get<bool>();
+  };
+  answer.rewardedAvailable = flag("rewarded_available");
+  answer.interstitialAvailable = flag("interstitial_available");
+  answer.bannerAvailable = flag("banner_available");
+  if (auto it = doc.find("show_outcome"); it != doc.end() && it->is_string()) answer.showOutcome = it->get<std::string>();
+  return answer;
+}
+
+void Record(const char* key, nlohmann::ordered_json value) {
+  nlohmann::ordered_json line;
+  line[key] = std::move(value);
+  detail::AppendJsonLine(RecordsFilePath(), line);
+}
+
+// Raises an event to every listener, later (the next frame) and on a service thread.
+template <class Member, class... Args>
+void RaiseLater(Member member, Args... args) {
+  MainThread::Post([member, args...] {
+    detail::RunOnServiceThread([&] {
+      std::vector<Listener> listeners;
+      {
+        std::lock_guard lock(S().mutex);
+        for (const auto& [id, listener] : S().listeners) listeners.push_back(listener);
+      }
+      for (const Listener& listener : listeners) {
+        if (listener.*member) (listener.*member)(args...);
+      }
+    });
+  });
+}
+
+// Runs a step of the service later on the main thread (before raising what it leads to).
+void Later(std::function<void()> step) { MainThread::Post(std::move(step)); }
+
+const AdError kNoFill{509, "No Fill"};
+const AdError kNotAvailable{520, "No ads to show"};
+
+ImpressionData StandInImpression(const char* adUnit) {
+  ImpressionData data;
+  data.adNetwork = "desktop_stand_in";
+  data.adUnit = adUnit;
+  data.instanceName = "Desktop";
+  data.instanceId = "0";
+  data.auctionId = "";
+  data.precision = "UNDISCLOSED";
+  return data;  // no revenue: the stand-in earns nothing
+}
+
+}  // namespace
+
+std::string AdError::ToString() const { return std::to_string(code) + " : " + description; }
+
+std::string RecordsFilePath() { return detail::SdkFilePath("ads.jsonl"); }
+std::string ServiceFilePath() { return detail::SdkFilePath("ads.json"); }
+
+int AddListener(Listener listener) {
+  std::lock_guard lock(S().mutex);
+  const int id = S().nextId++;
+  S().listeners.emplace(id, std::move(listener));
+  return id;
+}
+
+void RemoveListener(int id) {
+  std::lock_guard lock(S().mutex);
+  S().listeners.erase(id);
+}
+
+void SetUserId(const std::string& id) { Record("set_user_id", id); }
+void SetConsent(bool consent) { Record("set_consent", consent); }
+void SetMetaData(const std::string& key, const std::string& value) {
+  nlohmann::ordered_json pair;
+  pair[key] = value;
+  Record("set_meta_data", pair);
+}
+
+void Init(const std::string& appKey) {
+  nlohmann::ordered_json request;
+  request["app_key"] = appKey;
+  Record("init", request);
+  {
+    std::lock_guard lock(S().mutex);
+    if (S().initRequested) return;
+    S().initRequested = true;
+  }
+  const ServiceAnswer answer = ReadServiceFile();
+  Later([answer] {
+    {
+      std::lock_guard lock(S().mutex);
+      S().initialized = true;
+      S().rewardedAvailable = answer.rewardedAvailable;
+    }
+    RaiseLater(&Listener::onInitCompleted);
+    if (answer.rewardedAvailable) RaiseLater(&Listener::onRewardedAvailable);
+  });
+}
+
+bool IsInitialized() {
+  std::lock_guard lock(S().mutex);
+  return S().initialized;
+}
+
+bool IsRewardedVideoAvailable() {
+  std::lock_guard lock(S().mutex);
+  return S().initialized && S().rewardedAvailable;
+}
+
+void ShowRewardedVideo() {
+  const ServiceAnswer answer = ReadServiceFile();
+  const bool available = IsRewardedVideoAvailable();
+  nlohmann::ordered_json request;
+  request["available"] = available;
+  request["outcome"] = available ? answer.showOutcome : "failed";
+  Record("show_rewarded", request);
+  if (!available || (answer.showOutcome != "rewarded" && answer.showOutcome != "closed")) {
+    RaiseLater(&Listener::onRewardedShowFailed, kNotAvailable);
+    return;
+  }
+  RaiseLater(&Listener::onRewardedOpened);
+  if (answer.showOutcome == "rewarded") RaiseLater(&Listener::onRewarded, StandInImpression("rewarded_video"));
+  RaiseLater(&Listener::onRewardedClosed);
+}
+
+void LoadInterstitial() {
+  const ServiceAnswer answer = ReadServiceFile();
+  Record("load_interstitial", answer.interstitialAvailable ? "ready" : "no_fill");
+  Later([answer] {
+    {
+      std::lock_guard lock(S().mutex);
+      S().interstitialReady = answer.interstitialAvailable;
+    }
+    if (answer.interstitialAvailable) {
+      RaiseLater(&Listener::onInterstitialReady);
+    } else {
+      RaiseLater(&Listener::onInterstitialLoadFailed, kNoFill);
+    }
+  });
+}
+
+bool IsInterstitialReady() {
+  std::lock_guard lock(S().mutex);
+  return S().initialized && S().interstitialReady;
+}
+
+void ShowInterstitial() {
+  const ServiceAnswer answer = ReadServiceFile();
+  bool ready = false;
+  {
+    std::lock_guard lock(S().mutex);
+    ready = S().initialized && S().interstitialReady;
+    S().interstitialReady = false;  // a shown interstitial is used up
+  }
+  const bool shows = ready && answer.showOutcome != "failed";
+  nlohmann::ordered_json request;
+  request["ready"] = ready;
+  request["outcome"] = shows ? "shown" : "failed";
+  Record("show_interstitial", request);
+  if (!shows) {
+    RaiseLater(&Listener::onInterstitialShowFailed, kNotAvailable);
+    return;
+  }
+  RaiseLater(&Listener::onInterstitialOpened);
+  RaiseLater(&Listener::onInterstitialShowSucceeded, StandInImpression("interstitial"));
+  RaiseLater(&Listener::onInterstitialClosed);
+}
+
+void LoadBanner(BannerPosition position) {
+  const ServiceAnswer answer = ReadServiceFile();
+  nlohmann::ordered_json request;
+  request["position"] = position == BannerPosition::Top ? "Top" : "Bottom";
+  request["size"] = "SMART";
+  request["answer"] = answer.bannerAvailable ? "loaded" : "no_fill";
+  Record("load_banner", request);
+  if (answer.bannerAvailable) {
+    RaiseLater(&Listener::onBannerLoaded);
+  } else {
+    RaiseLater(&Listener::onBannerLoadFailed, kNoFill);
+  }
+}
+
+void DisplayBanner() { Record("display_banner", true); }
+void HideBanner() { Record("hide_banner", true); }
+
+void OnApplicationPause(bool paused) { Record("on_application_pause", paused); }
+void SetPauseGame(bool pause) { Record("set_pause_game", pause); }
+
+}  // namespace platform::sdk::AdMediation
