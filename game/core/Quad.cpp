@@ -131,14 +131,14 @@ Quad AddMagnitudes(const Quad& a, const Quad& b) {
 
 // Difference of two finite values of the same sign.
 //
-// Mend of the Part's step: when the exponents differ by exactly one, the Part shifts the
+// Mend of the reference step: when the exponents differ by exactly one, the reference shifts the
 // smaller significand right by one, drops the bit shifted out and then normalises the
 // difference by shifting it left. When the difference needs that normalising shift, the lost
 // bit was a significant one, and the result can be up to twice the true value (for example
 // 1 - (1 - 2^-64) gives 2^-63 instead of 2^-64). Here that bit is kept as a guard bit, which
-// makes such differences exact. Every other case follows the Part bit for bit: a difference
+// makes such differences exact. Every other case follows the reference steps bit for bit: a difference
 // of integers below 2^63 is exact either way, and where no normalising shift is needed the
-// Part's result is kept (it is at most one unit of the last place above the true value).
+// reference result is kept (it is at most one unit of the last place above the true value).
 Quad SubtractMagnitudes(const Quad& a, const Quad& b) {
   if (a.Exponent == b.Exponent) {
     // The implicit ones cancel: only the fraction fields are compared and subtracted.
@@ -393,7 +393,7 @@ Quad operator*(const Quad& a, const Quad& b) {
 }
 
 // The quotient's 64 digits are floor(a x 2^64 / b) when a < b, else floor(a x 2^63 / b), the
-// significands with their implicit ones; the remainder is dropped. The Part forms them by two
+// significands with their implicit ones; the remainder is dropped. The reference steps forms them by two
 // 32-bit long-division steps with downward correction, which yields exactly this floor; the
 // 128-bit division here gives the same digits.
 Quad operator/(const Quad& a, const Quad& b) {

@@ -1,5 +1,5 @@
 #pragma once
-// Quad: the game's extended-range number (Part 2.105). Every currency amount, price and reward
+// Quad: the game's extended-range number. Every currency amount, price and reward
 // is a Quad: a 64-bit significand with an implicit leading one and a signed 64-bit binary
 // exponent, so amounts grow far beyond a double without losing the integer digits that matter.
 //
@@ -11,13 +11,13 @@
 // infinity, underflow Zero, undefined results NaN. Only the conversion to a 64-bit integer,
 // IntegerString and ToString with an unknown format throw.
 //
-// Where this differs from the Part's steps (each is a mend of a plain fault, see Quad.cpp):
+// Where this differs from the reference steps (each is a mend of a plain fault, see Quad.cpp):
 // - subtraction keeps the one bit shifted out when the exponents differ by one and the
 //   difference needs normalising, so a cancelling difference is exact instead of up to twice
 //   the true value;
 // - the normalising constructor turns an exponent that would fall below the range into Zero
 //   instead of wrapping around;
-// - Ceil of an infinity is that infinity (the Part's steps give NaN);
+// - Ceil of an infinity is that infinity (the reference steps give NaN);
 // - shifts never rely on C#'s masking of shift counts and exponent sums never overflow.
 // Floor and Ceil of negative values and Floor of the special values, left to the implementer,
 // are the mathematical floor and ceiling; Floor returns a special value unchanged.
@@ -206,7 +206,7 @@ constexpr Quad::operator double() const {
     return std::bit_cast<double>(sign | (biased << 52) | ((SignificandBits & ~kSignBit) >> 11));
   }
   if (Exponent >= -1137) {
-    // A subnormal double. The Part shifts by (14 - Exponent) mod 64, relying on C#'s masking
+    // A subnormal double. The reference shifts by (14 - Exponent) mod 64, relying on C#'s masking
     // of shift counts; that is -1074 - Exponent, 12 to 63, here.
     const int shift = static_cast<int>(-1074 - Exponent);
     return std::bit_cast<double>(sign | ((SignificandBits | kSignBit) >> shift));

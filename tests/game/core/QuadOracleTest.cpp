@@ -1,7 +1,7 @@
-// Quad (Part 2.105) against independent oracles:
+// Quad against independent oracles:
 // - GMP's exact integers for randomized +, -, x and / over the whole exponent range, with the
-//   error bound each of the Part's steps gives, and GMP's floats for comparisons;
-// - a literal transcription of the Part's steps (including the two 32-bit long-division steps
+//   error bound each of the reference steps gives, and GMP's floats for comparisons;
+// - a literal transcription of the reference steps (including the two 32-bit long-division steps
 //   of the quotient), which the implementation must match bit for bit, except in the one
 //   mended case of subtraction;
 // - round trips through double, through text and through JSON, which keep every bit.
@@ -133,8 +133,8 @@ void CheckAgainstExact(const Quad& result, bool negative, const mpz_t n, const m
 }
 
 // ---------------------------------------------------------------------------------------------
-// The Part's steps, transcribed literally (two finite operands; 128-bit exponent sums stand for
-// C#'s wrap-around checks). The subtraction is the Part's, without the guard bit.
+// The reference steps, transcribed literally (two finite operands; 128-bit exponent sums stand for
+// C#'s wrap-around checks). The subtraction is the reference, without the guard bit.
 
 Quad RefInRange(std::uint64_t bits, Int128 exponent) {
   if (exponent < kLower) return Quad::Zero;
@@ -302,7 +302,7 @@ std::string Describe(const char* op, const Quad& a, const Quad& b) { return Hex(
 // ---------------------------------------------------------------------------------------------
 // Addition and subtraction.
 
-// Checks a + b (subtract = false) or a - b against GMP and against the Part's steps.
+// Checks a + b (subtract = false) or a - b against GMP and against the reference steps.
 void CheckAddOrSubtract(const Quad& a, const Quad& b, bool subtract) {
   const Quad result = subtract ? a - b : a + b;
   const Quad reference = subtract ? RefSubtract(a, b) : RefAdd(a, b);
@@ -313,11 +313,11 @@ void CheckAddOrSubtract(const Quad& a, const Quad& b, bool subtract) {
   const Int128 absD = d < 0 ? -d : d;
   const Quad& larger = d >= 0 ? a : b;
 
-  // The one mended case: magnitudes subtract, exponents one apart, and the Part's difference
-  // needs a normalising shift, so its lost bit mattered. Everywhere else: the Part's bits.
+  // The one mended case: magnitudes subtract, exponents one apart, and the reference difference
+  // needs a normalising shift, so its lost bit mattered. Everywhere else: the reference bits.
   const bool mended = magnitudesSubtract && absD == 1 && !reference.IsSpecial() && reference.Exponent < larger.Exponent;
   if (!mended) {
-    EXPECT_TRUE(Same(reference, result)) << context << ": Part's steps give " << Hex(reference) << ", got " << Hex(result);
+    EXPECT_TRUE(Same(reference, result)) << context << ": the reference steps give " << Hex(reference) << ", got " << Hex(result);
   }
 
   if (absD > 10000) {
@@ -407,7 +407,7 @@ TEST(QuadOracleTest, MultiplicationAgainstGmp) {
     const Quad result = a * b;
     const std::string context = Describe("*", a, b);
     const Quad reference = RefMultiply(a, b);
-    EXPECT_TRUE(Same(reference, result)) << context << ": Part's steps give " << Hex(reference);
+    EXPECT_TRUE(Same(reference, result)) << context << ": the reference steps give " << Hex(reference);
     Mpz product, one, other;
     SetUint64(product.v, Full(a));
     SetUint64(other.v, Full(b));
@@ -429,7 +429,7 @@ TEST(QuadOracleTest, DivisionAgainstGmp) {
     const Quad result = a / b;
     const std::string context = Describe("/", a, b);
     const Quad reference = RefDivide(a, b);
-    EXPECT_TRUE(Same(reference, result)) << context << ": Part's steps give " << Hex(reference);
+    EXPECT_TRUE(Same(reference, result)) << context << ": the reference steps give " << Hex(reference);
     Mpz n, d;
     SetUint64(n.v, Full(a));
     SetUint64(d.v, Full(b));

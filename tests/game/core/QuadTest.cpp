@@ -1,4 +1,4 @@
-// Quad (Part 2.105): the Part's constants, special-value tables, edge cases, functions, text
+// Quad: the reference constants, special-value tables, edge cases, functions, text
 // forms and saved form. The randomized checks against GMP are in QuadOracleTest.cpp.
 #include "game/core/Quad.h"
 
@@ -154,14 +154,14 @@ TEST(QuadTest, ConversionToDouble) {
   const double belowSubnormals = static_cast<double>(Raw(0x8000000000000000, std::int64_t{-1138}));
   EXPECT_EQ(belowSubnormals, 0.0);
   EXPECT_FALSE(std::signbit(belowSubnormals));
-  // Subnormal results (the Part's "(14 - Exponent) mod 64" shift): both ends of the range.
+  // Subnormal results (the reference "(14 - Exponent) mod 64" shift): both ends of the range.
   EXPECT_EQ(std::bit_cast<std::uint64_t>(static_cast<double>(Raw(0x7FFFFFFFFFFFFFFF, std::int64_t{-1086}))),
             0x000FFFFFFFFFFFFFu);
   EXPECT_EQ(std::bit_cast<std::uint64_t>(static_cast<double>(Raw(0xFFFFFFFFFFFFFFFF, std::int64_t{-1137}))),
             0x8000000000000001u);
 }
 
-// The Part's 6 x 6 special-value tables, one row per left operand and one column per right
+// The reference 6 x 6 special-value tables, one row per left operand and one column per right
 // operand, in class order: Zero, +inf, -inf, NaN, positive finite, negative finite. Codes:
 // 0 Zero, + and - the infinities, n NaN, l the left operand, r the right operand, m the right
 // operand negated, u both finite (the arithmetic tests cover those).
@@ -236,7 +236,7 @@ TEST(QuadTest, SpecialValueComparisons) {
   }
 }
 
-TEST(QuadTest, EdgeCasesOfThePart) {
+TEST(QuadTest, ListedEdgeCases) {
   ExpectSame(Quad(std::uint64_t{0}, std::int64_t{-62}), Quad(1) + Quad(1));
   ExpectSame(Quad::Zero, Quad(3) - Quad(3));
   ExpectSame(Quad(-5), Quad(0) - Quad(5));
@@ -290,7 +290,7 @@ TEST(QuadTest, RangeLimitsOfEachOperation) {
 }
 
 TEST(QuadTest, SubtractionKeepsTheGuardBitWhenExponentsDifferByOne) {
-  // 1 - (1 - 2^-64): the Part's steps drop the lowest bit of the second operand and give
+  // 1 - (1 - 2^-64): the reference steps drop the lowest bit of the second operand and give
   // 2^-63, twice the true value; with the guard bit the difference is exact.
   const Quad justBelowOne = Raw(0x7FFFFFFFFFFFFFFF, -64);
   ExpectSame(PowerOfTwo(-64), Quad(1) - justBelowOne);
@@ -300,11 +300,11 @@ TEST(QuadTest, SubtractionKeepsTheGuardBitWhenExponentsDifferByOne) {
   const Quad a = Raw(0x4000000000000000, -63);  // 1.5
   const Quad b = Raw(0x4000000000000001, -64);  // 0.75 + 2^-64
   ExpectSame(Raw(0x3FFFFFFFFFFFFFFF, std::int64_t{-64}), a - b);  // 0.75 - 2^-64
-  // Exponents two apart keep the Part's result: 2 - (1 - 2^-64) gives 1 + 2^-62, as the lost
+  // Exponents two apart keep the reference result: 2 - (1 - 2^-64) gives 1 + 2^-62, as the lost
   // bits round the subtrahend down (at most two units of the last place above the true value).
   ExpectSame(Quad(std::uint64_t{2}, std::int64_t{-63}), Quad(2) - justBelowOne);
-  // Exponents one apart without a normalising shift keep the Part's result too.
-  // (2^64 - 1) x 2^-62 - (2^63 + 3) x 2^-63: the true difference ends in ...FD.8, the Part's
+  // Exponents one apart without a normalising shift keep the reference result too.
+  // (2^64 - 1) x 2^-62 - (2^63 + 3) x 2^-63: the true difference ends in ...FD.8, the reference
   // steps give ...FE.
   ExpectSame(Raw(0x3FFFFFFFFFFFFFFE, std::int64_t{-62}),
              Raw(0x7FFFFFFFFFFFFFFF, std::int64_t{-62}) - Quad(std::uint64_t{3}, std::int64_t{-63}));
@@ -349,7 +349,7 @@ TEST(QuadTest, FractionFloorAndCeil) {
   ExpectSame(Quad::Zero, Quad::Fraction(Quad::Zero));
   ExpectSame(Quad::NaN, Quad::Fraction(Quad::NaN));
   // Floor of special values (the implementer's choice) returns them; Ceil of an infinity is
-  // that infinity (mend: the Part's steps give NaN), of NaN NaN.
+  // that infinity (mend: the reference steps give NaN), of NaN NaN.
   ExpectSame(Quad::PositiveInfinity, Quad::Floor(Quad::PositiveInfinity));
   ExpectSame(Quad::NaN, Quad::Floor(Quad::NaN));
   ExpectSame(Quad::PositiveInfinity, Quad::Ceil(Quad::PositiveInfinity));
@@ -427,9 +427,9 @@ TEST(QuadTest, TextOfScientificApproximate) {
   }
 
   // At and above ThresholdForFormatting, or at most minus the largest double: mantissa, " e",
-  // decimal exponent. The mantissa comes from the Part's double steps (10 raised to the
+  // decimal exponent. The mantissa comes from the reference double steps (10 raised to the
   // fractional part of (Exponent + 61) x 0.3010299956639812), whose digits from about the
-  // fourteenth on are noise of that double product; the Part's "2 e308" is 2.00000000000001...
+  // fourteenth on are noise of that double product; the reference "2 e308" is 2.00000000000001...
   struct LargeRow {
     Quad value;
     const char* start;
