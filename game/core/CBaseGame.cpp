@@ -13,6 +13,11 @@
 #include "game/services/CAnalytics.h"
 #include "game/services/CFirebase.h"
 #include "game/services/CSingular.h"
+#include "game/services/ads/CAdsManagerCobaltfern.h"
+#include "game/services/notifications/CNotificationsCobaltfern.h"
+#include "game/services/store/CInAppUpdate.h"
+#include "game/services/store/CUiUpdateScreen.h"
+#include "engine/services/notifications/CNotificationProviderLocal.h"
 #include "platform/core/Application.h"
 #include "platform/core/Resources.h"
 
@@ -28,6 +33,9 @@ void CBaseGame::RegisterTemplate() {
     child("RunOnMainThread")->AddComponent<ZuvoEngine::CRunOnMainThread>();
     child("Resources")->AddComponent<CResources>();
     child("SceneManager")->AddComponent<CSceneManager>();
+    child("AdsManager")->AddComponent<CAdsManagerCobaltfern>();
+    child("InAppUpdate")->AddComponent<CInAppUpdate>();
+    child("UpdateScreen")->AddComponent<CUiUpdateScreen>();
     child("Singular")->AddComponent<CSingular>();
     child("LoadingScreen")->AddComponent<CUiLoadingScreen>();
     platform::GameObject* connection = child("ConnectionValidator");
@@ -50,6 +58,9 @@ void CBaseGame::Init() {
   connectionValidator = gameObject().GetComponentInChildren<CConnectionValidator>();
   versionScreen = gameObject().GetComponentInChildren<CVersionScreen>();
   singular = gameObject().GetComponentInChildren<CSingular>();
+  adsManager = gameObject().GetComponentInChildren<CAdsManagerCobaltfern>();
+  inAppUpdate = gameObject().GetComponentInChildren<CInAppUpdate>();
+  updateScreen = gameObject().GetComponentInChildren<CUiUpdateScreen>(true);
 
   if (resources != nullptr && !resources->Init()) {
     // The content is not sound: the game does not run on half of it.
@@ -57,14 +68,35 @@ void CBaseGame::Init() {
     platform::Application::Quit();
   }
   ZuvoEngine::CTranslation::Instance()->SetLanguage("en");
+
+  auto provider = std::make_shared<ZuvoEngine::CNotificationProviderLocal>(glm::vec4(1.0f, 1.0f, 1.0f, 1.0f));
+  notifications = std::make_unique<CNotificationsCobaltfern>(
+      std::vector<std::shared_ptr<ZuvoEngine::CNotificationProvider>>{provider});
+  StartRoutine(NotificationRoutine());
+
   if (sceneManager != nullptr) sceneManager->Init();
+  if (adsManager != nullptr) {
+    adsManager->SetRemoteConfig(firebase->RemoteConfig.get());
+    adsManager->Initialize();
+  }
+  if (inAppUpdate != nullptr) inAppUpdate->Init();
   if (loadingScreen != nullptr) loadingScreen->Init();
+  if (updateScreen != nullptr) updateScreen->Init();
   if (connectionValidator != nullptr) connectionValidator->Init();
   if (versionScreen != nullptr) {
     versionScreen->RegisterEvents();
     versionScreen->SetState(false);
   }
   if (loadingScreen != nullptr) loadingScreen->StartLoading();
+}
+
+platform::Routine CBaseGame::NotificationRoutine() {
+  co_await notifications->RequestPermission();
+  notifications->ProcessNotifications();
+}
+
+void CBaseGame::OnFocus(bool hasFocus) {
+  if (notifications) notifications->OnApplicationFocus(hasFocus);
 }
 
 void CBaseGame::QuitGame() {

@@ -22,6 +22,10 @@ class CSingular;
 class CUiLoadingScreen;
 class CConnectionValidator;
 class CVersionScreen;
+class CAdsManagerCobaltfern;
+class CInAppUpdate;
+class CUiUpdateScreen;
+class CNotificationsCobaltfern;
 
 class CBaseGame : public ZuvoEngine::CSingleton<CBaseGame> {
  public:
@@ -37,6 +41,10 @@ class CBaseGame : public ZuvoEngine::CSingleton<CBaseGame> {
   ZuvoEngine::CRunOnMainThread* RunOnMainThread() const { return runOnMainThread; }
   CConnectionValidator* ConnectionValidator() const { return connectionValidator; }
   CVersionScreen* VersionScreen() const { return versionScreen; }
+  CAdsManagerCobaltfern* AdsManager() const { return adsManager; }
+  CInAppUpdate* InAppUpdate() const { return inAppUpdate; }
+  CUiUpdateScreen* UpdateScreen() const { return updateScreen; }
+  CNotificationsCobaltfern* Notifications() const { return notifications.get(); }
 
   // The game's own quit: saves the record when play has begun, reports it, then sends the game
   // to the background (on the desktop: the quit path).
@@ -50,6 +58,7 @@ class CBaseGame : public ZuvoEngine::CSingleton<CBaseGame> {
 
  protected:
   void Init() override;
+  void OnFocus(bool hasFocus) override;
 
  private:
   CResources* resources = nullptr;
@@ -60,6 +69,12 @@ class CBaseGame : public ZuvoEngine::CSingleton<CBaseGame> {
   ZuvoEngine::CRunOnMainThread* runOnMainThread = nullptr;
   CConnectionValidator* connectionValidator = nullptr;
   CVersionScreen* versionScreen = nullptr;
+  CAdsManagerCobaltfern* adsManager = nullptr;
+  CInAppUpdate* inAppUpdate = nullptr;
+  CUiUpdateScreen* updateScreen = nullptr;
+  std::unique_ptr<CNotificationsCobaltfern> notifications;
+
+  platform::Routine NotificationRoutine();
 };
 
 }  // namespace Cobaltfern

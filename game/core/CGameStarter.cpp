@@ -11,6 +11,12 @@
 #include "game/services/CAnalytics.h"
 #include "game/services/CFirebase.h"
 #include "game/services/CSingular.h"
+#include "game/services/ads/CAdsBanner.h"
+#include "game/services/ads/CAdsManagerCobaltfern.h"
+#include "game/services/ads/CConfigAds.h"
+#include "game/services/ads/CIronSourceAdsBehaviourCobaltfern.h"
+#include "game/services/store/CConsentRequest.h"
+#include "game/services/store/CInAppUpdate.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 
@@ -18,7 +24,10 @@ namespace Cobaltfern {
 
 void CGameStarter::RegisterScene() {
   platform::World::RegisterScene("Start", [](platform::Scene&) {
-    platform::GameObject::Create("GameStarter")->AddComponent<CGameStarter>();
+    platform::GameObject* starter = platform::GameObject::Create("GameStarter");
+    auto* component = starter->AddComponent<CGameStarter>();
+    component->consentRequest = platform::GameObject::Create("ConsentRequest", &starter->transform())
+                                    ->AddComponent<CConsentRequest>();
   });
 }
 
@@ -38,6 +47,7 @@ void CGameStarter::Bar(float target) {
 }
 
 platform::Task<void> CGameStarter::StartGame() {
+  if (consentRequest != nullptr) StartRoutine(consentRequest->RequestConsent());
   co_await CAnalytics::InitializeProviders();
   CAnalytics::FirstTechnicalFlow(ETechnicalFlow::Start);
 
@@ -54,6 +64,7 @@ platform::Task<void> CGameStarter::StartGame() {
   CAnalytics::FirstTechnicalFlow(ETechnicalFlow::Firebase);
   Bar(0.45f);
 
+  if (game->InAppUpdate() != nullptr) game->InAppUpdate()->TryUpdate(true, nullptr);
   CAnalytics::FirstTechnicalFlow(ETechnicalFlow::InAppUpdate);
   Bar(0.6f);
 
@@ -84,6 +95,11 @@ platform::Task<void> CGameStarter::StartGame() {
   if (game->Singular() != nullptr) game->Singular()->Init(playerId);
   CAnalytics::FirstTechnicalFlow(ETechnicalFlow::Singular);
 
+  if (CAdsManagerCobaltfern* ads = game->AdsManager()) {
+    ads->InitializeAdProviders(playerId, {std::make_shared<CIronSourceAdsBehaviourCobaltfern>(
+                                             CConfigAds::AndroidApplicationKey(), "")});
+    if (ads->Banner() != nullptr) ads->Banner()->Init();
+  }
   CAnalytics::FirstTechnicalFlow(ETechnicalFlow::AdsManager);
 
   if (game->ConnectionValidator() != nullptr) game->ConnectionValidator()->RefreshConnection();

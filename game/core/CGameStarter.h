@@ -14,8 +14,12 @@ namespace Cobaltfern {
       X(GameController, 8) X(Singular, 9) X(AdsManager, 10) X(Done, 100)
 COBALTFERN_ENUM(ETechnicalFlow, COBALTFERN_ETECHNICALFLOW)
 
+class CConsentRequest;
+
 class CGameStarter : public platform::Component {
  public:
+  CConsentRequest* consentRequest = nullptr;
+
   void CreateBaseGame();
   void CreateGameController();
   // The flow; nobody awaits it.
