@@ -1,5 +1,7 @@
 #include "engine/core/CExtension.h"
 
+#include "platform/ui/Canvas.h"
+
 #include "platform/core/Log.h"
 
 namespace ZuvoEngine {
@@ -28,6 +30,24 @@ void CExtension::SetActiveObject(platform::GameObject* object, bool state) {
     return;
   }
   if (object->activeSelf() != state) object->SetActive(state);
+}
+
+void CExtension::SetEnableCanvas(platform::ui::CanvasGroup* group, bool state) {
+  if (group == nullptr) {
+    platform::Log::Error("CExtension.SetEnableCanvas: no canvas group given");
+    return;
+  }
+  group->alpha = state ? 1.0f : 0.0f;
+  group->interactable = state;
+  group->blocksRaycasts = state;
+}
+
+platform::ui::Canvas* CExtension::GetRootCanvas(const platform::Component* component) {
+  if (component == nullptr) return nullptr;
+  auto* canvas = component->gameObject().GetComponentInParent<platform::ui::Canvas>();
+  if (canvas == nullptr) return nullptr;
+  platform::ui::Canvas* root = canvas->rootCanvas();
+  return root != nullptr ? root : canvas;
 }
 
 }  // namespace ZuvoEngine

@@ -1,4 +1,6 @@
 #include "engine/core/CExtension.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 
 #include <gtest/gtest.h>
 
@@ -75,6 +77,25 @@ TEST_F(ExtensionTest, ScreenSizeIsReadOnceAndAgainInANewWorld) {
   EXPECT_EQ(CScreen::lastSafeAreaRecalculationFrame, -1);
   platform::World::Reset();
   EXPECT_EQ(CScreen::height(), 1280);
+}
+
+TEST_F(ExtensionTest, CanvasSwitchesAndTheRootCanvas) {
+  using namespace platform::ui;
+  RectTransform& root = CreateUiObject("Root");
+  auto* rootCanvas = root.gameObject().AddComponent<Canvas>();
+  RectTransform& panel = CreateUiObject("Panel", &root);
+  panel.gameObject().AddComponent<Canvas>();
+  RectTransform& button = CreateUiObject("Button", &panel);
+  auto* group = button.gameObject().AddComponent<CanvasGroup>();
+  CExtension::SetEnableCanvas(group, false);
+  EXPECT_EQ(group->alpha, 0.0f);
+  EXPECT_FALSE(group->interactable);
+  EXPECT_FALSE(group->blocksRaycasts);
+  CExtension::SetEnableCanvas(group, true);
+  EXPECT_EQ(group->alpha, 1.0f);
+  EXPECT_TRUE(group->interactable && group->blocksRaycasts);
+  EXPECT_EQ(CExtension::GetRootCanvas(group), rootCanvas);
+  EXPECT_EQ(CExtension::GetRootCanvas(rootCanvas), rootCanvas);
 }
 
 }  // namespace
