@@ -1,4 +1,6 @@
+#include "engine/core/CTextTranslation.h"
 #include "engine/core/CTranslation.h"
+#include "platform/ui/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -283,6 +285,19 @@ TEST_F(CTranslationTest, LabelShowsItsTextAndFollowsLanguageChangesWhileEnabled)
   platform::World::Destroy(&label->gameObject());
   Frames(1);
   EXPECT_EQ(service->OnLanguageChanged.ListenerCount(), 0u);
+}
+
+TEST_F(CTranslationTest, TextLabelShowsTheTextOfItsKey) {
+  platform::ui::Text* text = nullptr;
+  {
+    platform::World::ConstructionScope scope;
+    platform::GameObject* o = platform::GameObject::Create("Title");
+    text = o->AddComponent<platform::ui::Text>();
+    o->AddComponent<CTextTranslation>()->SetKey("hello");
+  }
+  EXPECT_EQ(text->text(), "Hello");
+  CTranslation::Instance()->SetLanguage("cs");
+  EXPECT_EQ(text->text(), "Ahoj");
 }
 
 TEST_F(CTranslationTest, LabelWithoutATextKeepsItsOwnAndAnEmptyKeyIsLoggedPerRefresh) {
