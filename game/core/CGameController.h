@@ -16,6 +16,10 @@ class CGameSystemManager;
 class IPlayerDataView;
 class IRemoteValues;
 class IPlayerDataServices;
+class CInputController;
+class CCameraController;
+class CEscapeController;
+class CUnitOpeningController;
 
 class CGameController : public ZuvoEngine::CSingleton<CGameController> {
  public:
@@ -27,6 +31,10 @@ class CGameController : public ZuvoEngine::CSingleton<CGameController> {
   CPlayerDataManager* PlayerDataManager() const { return playerDataManager.get(); }
   CSaveHandlerCobaltfern* SaveHandler() const { return saveHandler.get(); }
   CEconomyController* EconomyController() const { return economyController.get(); }
+  CInputController* InputController() const { return inputController; }
+  CCameraController* CameraController() const { return cameraController; }
+  CEscapeController* EscapeController() const { return escapeController; }
+  CUnitOpeningController* UnitOpeningController() const { return unitOpeningController; }
 
   static void RegisterTemplate();
 
@@ -43,6 +51,10 @@ class CGameController : public ZuvoEngine::CSingleton<CGameController> {
   std::unique_ptr<IRemoteValues> remoteValues;
   std::unique_ptr<CEconomyController> economyController;
   CGameSystemManager* gameSystemManager = nullptr;
+  CInputController* inputController = nullptr;
+  CCameraController* cameraController = nullptr;
+  CEscapeController* escapeController = nullptr;
+  CUnitOpeningController* unitOpeningController = nullptr;
 };
 
 }  // namespace Cobaltfern

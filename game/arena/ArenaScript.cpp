@@ -1,0 +1,92 @@
+#include "game/arena/ArenaScript.h"
+
+#include <charconv>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/arena/grid/CArenaGrid.h"
+#include "game/arena/grid/CArenaGridElement.h"
+#include "game/core/CBaseGame.h"
+#include "game/core/CEconomyController.h"
+#include "game/core/CGameController.h"
+#include "game/core/CPlayerDataManager.h"
+#include "game/core/CResources.h"
+#include "platform/core/World.h"
+#include "platform/runner/Script.h"
+#include "platform/scene/Camera.h"
+
+namespace Cobaltfern {
+namespace {
+
+std::optional<int> ParseInt(const std::string& text) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+CArenaGrid* ActiveGrid() { return platform::World::FindObjectOfType<CArenaGrid>(); }
+
+std::optional<glm::vec2> CellScreenPoint(const std::vector<std::string>& args) {
+  const std::optional<int> x = ParseInt(args[0]);
+  const std::optional<int> y = ParseInt(args[1]);
+  if (!x || !y) return std::nullopt;
+  const CArenaGrid* grid = ActiveGrid();
+  const CArenaGridElement* element = grid != nullptr ? grid->GetElement(glm::ivec2(*x, *y)) : nullptr;
+  const platform::Camera* camera = platform::Camera::main();
+  if (element == nullptr || camera == nullptr) return std::nullopt;
+  const glm::vec3 screen = camera->WorldToScreenPoint(element->Position);
+  if (screen.z <= 0.0f) return std::nullopt;  // behind the camera
+  return glm::vec2(screen.x, screen.y);
+}
+
+bool Buy(const std::vector<std::string>& args, std::string& error) {
+  EUnitType type = EUnitType::None;
+  if (args[0] == "tank") type = EUnitType::Tank;
+  if (args[0] == "helicopter") type = EUnitType::Helicopter;
+  if (type == EUnitType::None) {
+    error = "buy takes 'tank' or 'helicopter', not '" + args[0] + "'";
+    return false;
+  }
+  CGameController* game = CGameController::IsNull() ? nullptr : CGameController::Instance();
+  const CResources* resources = CBaseGame::IsNull() ? nullptr : CBaseGame::Instance()->Resources();
+  if (game == nullptr || game->PlayerDataManager() == nullptr || game->EconomyController() == nullptr ||
+      resources == nullptr) {
+    error = "the game is not started yet";
+    return false;
+  }
+  if (const CArenaGrid* grid = ActiveGrid(); grid != nullptr && grid->IsGridOccupied()) {
+    error = "no free player cell on the board";
+    return false;
+  }
+  CPlayerDataManager& data = *game->PlayerDataManager();
+  EUnitRank rank = EUnitRank::Rank01;
+  const SCurrency price = game->EconomyController()->ComputeUnitPrice(type, rank);
+  if (!data.Currency().HaveCurrency(price.Id, price.Value)) {
+    error = "the player cannot pay for a " + args[0];
+    return false;
+  }
+  const CConfigUnit* unit = resources->Units().GetConfig(type, rank);
+  if (unit == nullptr) {
+    error = "no unit record for " + args[0];
+    return false;
+  }
+  if (!data.Units().AddUnit(unit->Id(), ETeam::Player)) {
+    error = "the unit was not stored";
+    return false;
+  }
+  data.Progress().BuyUnit(type);
+  data.Currency().SpendCurrency(price.Id, price.Value, ERewardSource::BuyUnit);
+  return true;
+}
+
+}  // namespace
+
+void RegisterArenaScript() {
+  CArenaGrid::RegisterTemplate();
+  platform::Script::RegisterTarget("cell", 2, CellScreenPoint);
+  platform::Script::RegisterAction("buy", 1, Buy);
+}
+
+}  // namespace Cobaltfern

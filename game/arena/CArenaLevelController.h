@@ -1,0 +1,103 @@
+#pragma once
+// Runs the level. On every arena entry it clears the board, rebuilds the scenery when the level
+// changed, generates the level's enemy line-up (unless one waits from a battle not won), spawns
+// every saved unit on the grid, shows the boss of a boss level once, opens the arena menu and
+// announces the entry. The battle itself (start, judging, result) is the battle half of this
+// controller and builds on the events declared here.
+
+#include <cstdint>
+#include <functional>
+
+#include "engine/core/CEvent.h"
+#include "game/core/Enums.h"
+#include "platform/core/Component.h"
+
+namespace Cobaltfern {
+
+class CArena;
+class CArenaGrid;
+class CConfigBoss;
+class CConfigLevel;
+class CConfigUnit;
+class CEconomyController;
+class CPlayerDataManager;
+class CResources;
+class CUnitBase;
+class CUnitManager;
+
+class CArenaLevelController : public platform::Component {
+ public:
+  // Enemy line-ups bought from the budget hold at most this many units (from level 25 on, more).
+  static constexpr int EnemyCapEarly = 9;
+  static constexpr int EnemyCapLate = 12;
+  static constexpr std::int32_t EnemyCapLateFromLevel = 25;
+
+  CArenaLevelController();
+  ~CArenaLevelController() override;
+
+  void Init(CArena* arena);
+  // The same with the collaborators named one by one.
+  void Init(CArenaGrid* grid, CUnitManager* unitManager, CPlayerDataManager* playerData,
+            const CEconomyController* economy, const CResources* resources);
+
+  // The arena entry.
+  void Enable();
+  void ValidatePlayerUnits();
+  void PrepareGrid();
+  void GenerateEnemies();
+  void LoadUnits();
+  void OpenArena(std::function<void()> onComplete);
+  // Removes every saved enemy record (after a victory).
+  void ClearEnemies();
+
+  // Enemy generation steps.
+  bool TryGenerateEnemiesConfig(std::int32_t level);
+  std::int64_t GenerateBudget(std::int64_t budget) const;
+  EUnit GenerateEnemy(EUnitType type, std::int64_t part) const;
+
+  const CConfigUnit* GetConfigUnit(EUnit kind) const;
+  const CConfigUnit* GetConfigUnit(EUnitType type, EUnitRank rank) const;
+  const CConfigLevel* GetConfigLevel(std::int32_t level) const;
+  const CConfigBoss* GetConfigBoss(std::int32_t level) const;
+  // A random boss record; null when there are none.
+  const CConfigBoss* GetConfigBoss() const;
+
+  bool IsBattleActive() const { return isBattleActive; }
+  // Stores the value and always raises OnBattleChanged with it.
+  void SetBattleActive(bool active);
+
+  ZuvoEngine::CEvent<int> OnArenaEnter;
+  ZuvoEngine::CEvent<bool> OnBattleChanged;
+  ZuvoEngine::CEvent<EBattleResult> OnBattleEnded;
+
+  // The arena's other parts, linked by Init(arena); each may be empty until its part exists.
+  std::function<void()> refreshScenery;       // the board generator's RefreshArena
+  std::function<void()> releaseProjectiles;   // the projectile manager's Release
+  std::function<void()> releaseEffects;       // the particle manager's Release
+  // Interpolated camera moves to the arena and to the boss, at a speed.
+  std::function<void(float)> cameraToArena;
+  std::function<void(float)> cameraToBoss;
+  // Not built yet; these log what they would do.
+  std::function<void()> openArenaMenu;
+  std::function<void(EUnit)> openBossShowcase;
+  std::function<void()> closeBossShowcase;
+
+ protected:
+  void OnDestroyed() override;
+
+ private:
+  platform::Routine ProcessBoss(CUnitBase* boss, std::function<void()> onComplete);
+  bool AddEnemy(EUnit kind);
+
+  CArena* arena = nullptr;
+  CArenaGrid* grid = nullptr;
+  CUnitManager* unitManager = nullptr;
+  CPlayerDataManager* playerDataManager = nullptr;
+  const CEconomyController* economyController = nullptr;
+  const CResources* resources = nullptr;
+  bool isBattleActive = false;
+  std::int32_t levelShowcase = 0;
+  platform::RoutineHandle battleRoutine;
+};
+
+}  // namespace Cobaltfern

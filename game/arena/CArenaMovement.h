@@ -1,0 +1,110 @@
+#pragma once
+// The drag of one unit across the board: the player presses on a unit (on a player cell or in
+// the storage drawer), the unit follows the pointer lifted above the ground, and on release it
+// merges with an equal unit, swaps with another, moves to an empty cell, goes into the drawer or
+// goes back where it came from. The grid, the unit pools, the drawer and the player's saved unit
+// records stay in step through every outcome.
+
+#include <glm/vec3.hpp>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "game/core/CConfigRecords.h"
+#include "game/core/Enums.h"
+#include "platform/core/Component.h"
+
+namespace Cobaltfern {
+
+class CArena;
+class CArenaGrid;
+class CArenaGridElement;
+class CPlayerDataUnits;
+class CUnitBase;
+class CUnitManager;
+
+// The dragged unit and the cell it came from (none when it came from the drawer).
+struct SArenaMovementCommand {
+  CUnitBase* Unit = nullptr;
+  CArenaGridElement* Element = nullptr;
+};
+
+// What a drag needs of the storage drawer. The drawer is not built yet: the default answers as
+// a drawer that is not available (it takes and gives no unit).
+class IArenaInventory {
+ public:
+  virtual ~IArenaInventory() = default;
+  // When the pointer is on a stored unit: removes it (and its record) and gives its kind; else None.
+  virtual EUnit TryRemoveUnit() { return EUnit::None; }
+  // Stores the unit in the slot under the pointer or the slot it came from; false when neither takes it.
+  virtual bool TryAddUnit(CUnitBase* /*unit*/) { return false; }
+  virtual void TryCloseInventory() {}
+  // Each frame of a drag with the unit; with none when the drag ends.
+  virtual void UpdateUnit(CUnitBase* /*unit*/) {}
+};
+
+class CArenaMovement : public platform::Component {
+ public:
+  // How fast the dragged unit glides after the pointer, and how high it is lifted.
+  static constexpr float FollowSpeed = 15.0f;
+  static constexpr float LiftHeight = 1.0f;
+  static constexpr float PointerRayLength = 200.0f;
+
+  CArenaMovement();
+  ~CArenaMovement() override;
+
+  void Init(CArena* arena);
+  // The same with the collaborators named one by one.
+  void Init(CArenaGrid* grid, CUnitManager* unitManager, CPlayerDataUnits* playerUnits);
+
+  // A drag of the cell's unit from that cell (the grid then empties the cell).
+  void MoveUnit(CArenaGridElement* element);
+  // A drag of a unit taken from the drawer.
+  void MoveUnit(CUnitBase* unit);
+  // The primary button went down (a drag out of the drawer, or closing it) and up (the drop).
+  void OnPointerDown();
+  void OnPointerUp();
+  // Ends the drag in progress without a drop (the arena is left).
+  void Release();
+
+  const SArenaMovementCommand& ActiveCommand() const { return activeCommand; }
+  bool IsActive = false;
+
+  // The pointer's point on the ground plane; from the camera controller once linked, else
+  // through the main camera.
+  std::function<std::optional<glm::vec3>()> pointerGroundPoint;
+  // Whether the screen is blocked (transitions, reveals): presses then do nothing.
+  std::function<bool()> isScreenBlocked;
+  // What a merge plays and shows. Until the audio controller, the particle manager and the
+  // unlocked-unit screen exist these log what they would do.
+  std::function<void(EAudio)> playSound;
+  std::function<void(EParticleSystem, glm::vec3)> playEffect;
+  std::function<void(EUnit)> openUnlockedUnit;
+  // The storage drawer; a drawer that is not available until it is built.
+  void SetInventory(IArenaInventory* drawer) { inventory = drawer != nullptr ? drawer : &noInventory; }
+
+ protected:
+  void OnUpdate() override;
+
+ private:
+  void RegisterEvents();
+  void UnregisterEvents();
+  void ChangePosition(const glm::vec3& point);
+  bool TryMergeUnit(CUnitBase* unit, CArenaGridElement* target);
+  void TryCloseInventory();
+  void UpdateMovement();
+  void UpdateGrid(const glm::vec3& point, bool on);
+  std::optional<glm::vec3> PointerPoint() const;
+
+  CArena* arena = nullptr;
+  CArenaGrid* grid = nullptr;
+  CUnitManager* unitManager = nullptr;
+  CPlayerDataUnits* playerUnits = nullptr;
+  IArenaInventory noInventory;
+  IArenaInventory* inventory = &noInventory;
+  SArenaMovementCommand activeCommand;
+  bool listeningUp = false;
+};
+
+}  // namespace Cobaltfern

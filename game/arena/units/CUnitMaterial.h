@@ -1,0 +1,72 @@
+#pragma once
+// A unit's visual reactions: a short flash on every hit and a dissolve when it dies, through
+// one property block shared by the unit's renderers; switching renderers and shadows; the team
+// tint. Listens to the unit's command bus.
+
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include "game/arena/commands/CUnitCommand.h"
+#include "game/core/Enums.h"
+#include "platform/core/Routine.h"
+#include "platform/render/Material.h"
+
+namespace platform {
+class MeshRenderer;
+}
+
+namespace Cobaltfern {
+
+class CUnitBase;
+
+class CUnitMaterial {
+ public:
+  static constexpr std::string_view KeywordDissolve = "_DISSOLVE";
+  static int HashDissolveParameter();
+  static int HashHitParameter();
+  static int HashColorMask();
+  static int HashTintColor();
+
+  explicit CUnitMaterial(CUnitBase* unit);
+  ~CUnitMaterial();
+  CUnitMaterial(const CUnitMaterial&) = delete;
+  CUnitMaterial& operator=(const CUnitMaterial&) = delete;
+
+  void SetFloat(int propertyId, float value);
+  void SetColor(int propertyId, platform::Color color);
+  void SetKeyword(std::string_view keyword, bool on);
+  void SetRenderers(bool on);
+  void SetShadows(bool on);
+  // Animates a property from 0 to 1 (cubic) over `duration` of game time after `delay` seconds.
+  void InterpolateFloat(int propertyId, float duration, float delay, void (*onComplete)(CUnitMaterial&));
+  void Release();
+  // The team's tint on every renderer.
+  void SetTeam(ETeam team);
+
+  void OnUnitCommand(CUnitCommand* command);
+
+  const platform::MaterialPropertyBlock& Uniform() const { return uniform; }
+  const std::vector<platform::MeshRenderer*>& Renderers() const { return renderers; }
+  bool IsAnimating(int propertyId) const;
+
+ private:
+  struct Process {
+    int propertyId = -1;
+    platform::RoutineHandle handle{};
+    bool running = false;
+  };
+  platform::Routine ValueRoutine(int propertyId, float duration, float delay, void (*onComplete)(CUnitMaterial&));
+  void Apply();
+  void Stop(Process& process);
+  Process* Find(int propertyId);
+
+  CUnitBase* unit;
+  platform::MaterialPropertyBlock uniform;
+  std::vector<platform::MeshRenderer*> renderers;
+  std::vector<platform::MeshRenderer*> shadows;
+  std::vector<platform::Material*> materials;
+  std::array<Process, 5> processDb{};
+};
+
+}  // namespace Cobaltfern

@@ -1,0 +1,142 @@
+#include "platform/particles/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+
+namespace platform {
+namespace {
+
+std::vector<ParticleSystem*>& Registry() {
+  static std::vector<ParticleSystem*> all;
+  return all;
+}
+
+const Material& DefaultMaterial() {
+  static const Material material("Particle", "Default-Particle");
+  return material;
+}
+
+void CollectChildren(Transform& t, std::vector<ParticleSystem*>& out) {
+  for (Transform* child : t.children()) {
+    child->gameObject().GetComponents<ParticleSystem>(out);
+    CollectChildren(*child, out);
+  }
+}
+
+}  // namespace
+
+const std::vector<ParticleSystem*>& ParticleSystem::All() { return Registry(); }
+
+template <class F>
+void ParticleSystem::ForSelfAndChildren(bool withChildren, F&& f) {
+  f(*this);
+  if (!withChildren) return;
+  std::vector<ParticleSystem*> children;
+  CollectChildren(transform(), children);
+  for (ParticleSystem* p : children) f(*p);
+}
+
+void ParticleSystem::Play(bool withChildren) {
+  ForSelfAndChildren(withChildren, [](ParticleSystem& p) {
+    if (p.playing_) return;
+    p.playing_ = true;
+    p.emitting_ = true;
+    p.time_ = 0.0f;
+    p.emitDebt_ = 0.0f;
+    if (p.emission.enabled && p.emission.burst > 0) p.Emit(p.emission.burst);
+  });
+}
+
+void ParticleSystem::Stop(bool withChildren) {
+  ForSelfAndChildren(withChildren, [](ParticleSystem& p) {
+    p.playing_ = false;
+    p.emitting_ = false;
+  });
+}
+
+void ParticleSystem::Clear(bool withChildren) {
+  ForSelfAndChildren(withChildren, [](ParticleSystem& p) { p.particles_.clear(); });
+}
+
+void ParticleSystem::Emit(int count) {
+  const glm::vec3 origin = transform().position();
+  for (int i = 0; i < count && static_cast<int>(particles_.size()) < main.maxParticles; ++i) {
+    Live live;
+    live.position = origin;
+    glm::vec3 dir(Random::Range(-1.0f, 1.0f), Random::Range(0.2f, 1.0f), Random::Range(-1.0f, 1.0f));
+    const float len = std::sqrt(dir.x * dir.x + dir.y * dir.y + dir.z * dir.z);
+    live.velocity = dir / len * main.startSpeed;
+    live.lifetime = main.startLifetime;
+    particles_.push_back(live);
+  }
+}
+
+void ParticleSystem::Simulate(float seconds) {
+  if (seconds <= 0.0f) return;
+  // Age and move the living particles.
+  const glm::vec3 g(0.0f, -9.81f * main.gravityModifier, 0.0f);
+  for (Live& p : particles_) {
+    p.age += seconds;
+    p.velocity += g * seconds;
+    p.position += p.velocity * seconds;
+  }
+  particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
+                                  [](const Live& p) { return p.age >= p.lifetime; }),
+                   particles_.end());
+  if (!playing_) return;
+  if (emitting_ && emission.enabled) {
+    emitDebt_ += emission.rateOverTime * seconds;
+    const int n = static_cast<int>(emitDebt_);
+    emitDebt_ -= static_cast<float>(n);
+    if (n > 0) Emit(n);
+  }
+  time_ += seconds;
+  if (time_ >= main.duration) {
+    if (main.loop) {
+      time_ -= main.duration;
+      if (emission.enabled && emission.burst > 0) Emit(emission.burst);
+    } else {
+      // The cycle has ended: emission stops and the system counts as stopped once its last
+      // particle has died.
+      playing_ = false;
+      emitting_ = false;
+    }
+  }
+}
+
+void ParticleSystem::Draw(IRenderer& renderer) const {
+  if (particles_.empty()) return;
+  drawn_.clear();
+  for (const Live& p : particles_) {
+    Particle q;
+    q.position = p.position;
+    q.size = main.startSize;
+    q.color = main.startColor;
+    q.color.a *= 1.0f - p.age / p.lifetime;
+    drawn_.push_back(q);
+  }
+  renderer.DrawParticles(drawn_, material ? *material : DefaultMaterial(), gameObject().layer());
+}
+
+void ParticleSystem::DrawAll(IRenderer& renderer) {
+  for (const ParticleSystem* p : Registry()) {
+    if (p->isActiveAndEnabled()) p->Draw(renderer);
+  }
+}
+
+void ParticleSystem::OnEnabled() {
+  Registry().push_back(this);
+  if (main.playOnAwake) Play(false);
+}
+
+void ParticleSystem::OnDisabled() {
+  auto& all = Registry();
+  all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+void ParticleSystem::OnUpdate() { Simulate(Time::deltaTime()); }
+
+}  // namespace platform
