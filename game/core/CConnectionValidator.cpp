@@ -1,5 +1,7 @@
 #include "game/core/CConnectionValidator.h"
 
+#include "game/services/CAnalytics.h"
+
 #include "platform/core/Log.h"
 
 namespace Cobaltfern {
@@ -52,6 +54,7 @@ void CConnectionValidator::SetConnectionState(EConnectionState state) {
 
 void CConnectionValidator::ChangeState(EConnectionState state) {
   activeState = state;
+  CAnalytics::NetworkConnection(std::string_view(EConnectionStateName(state)));
   if (screen != nullptr) screen->SetState(state != EConnectionState::Connected);
 }
 

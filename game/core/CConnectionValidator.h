@@ -11,6 +11,14 @@ namespace Cobaltfern {
 
 enum class EConnectionState { None = 0, Connected = 1, Error = 2 };
 
+inline const char* EConnectionStateName(EConnectionState state) {
+  switch (state) {
+    case EConnectionState::Connected: return "Connected";
+    case EConnectionState::Error: return "Error";
+    default: return "None";
+  }
+}
+
 class CConnectionValidator;
 
 class CConnectionScreen : public platform::Component {

@@ -1,5 +1,7 @@
 #include "game/services/ads/CAdsManagerCobaltfern.h"
 
+#include "game/services/CAnalytics.h"
+
 #include <limits>
 
 #include "game/core/CRemoteConfigCobaltfern.h"
@@ -33,10 +35,11 @@ std::int32_t CAdsManagerCobaltfern::ReadyBucket(std::int32_t elapsedSeconds) {
 
 void CAdsManagerCobaltfern::OnAdReadyAnalytics(ZuvoEngine::SAdReadyData data) {
   const std::int32_t bucket = ReadyBucket(data.ElapsedSeconds);
-  // ANALYTICS CALL SITE: "ReadyInterestAd" / "ReadyRewardedAd" (the first of each kind in a run
-  // as "ReadyFirstInterestAd" / "ReadyFirstRewardedAd") with the bucket go through the game's
-  // analytics facade once it exists; until then they are only logged.
-  platform::Log::Info("Ads ready: {} bucket {}", ZuvoEngine::EAdUnitName(data.Unit), bucket);
+  if (data.Unit == ZuvoEngine::EAdUnit::Interstitial) {
+    CAnalytics::ReadyInterestAd(bucket);
+  } else if (data.Unit == ZuvoEngine::EAdUnit::Rewarded) {
+    CAnalytics::ReadyRewardedAd(bucket);
+  }
 }
 
 void CAdsManagerCobaltfern::ReleaseOnDestroy() {

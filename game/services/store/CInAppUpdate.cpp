@@ -1,5 +1,7 @@
 #include "game/services/store/CInAppUpdate.h"
 
+#include "game/services/CAnalytics.h"
+
 #include <utility>
 
 #include "game/services/store/CUiUpdateScreen.h"
@@ -13,9 +15,7 @@ using StoreUpdate::AppUpdateType;
 using StoreUpdate::UpdateAvailability;
 
 void SendInAppUpdateState(EInAppUpdateState state) {
-  // ANALYTICS CALL SITE: send "InAppUpdate" with the state through the game's analytics facade
-  // once it exists; until then the state is only logged.
-  platform::Log::Info("InAppUpdate {}", EInAppUpdateStateName(state));
+  CAnalytics::InAppUpdate(std::string_view(EInAppUpdateStateName(state)));
 }
 
 void CInAppUpdate::Init() {

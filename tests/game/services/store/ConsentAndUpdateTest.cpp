@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "game/services/CAnalytics.h"
 #include "game/services/store/CConsentRequest.h"
 #include "game/services/store/CInAppUpdate.h"
 #include "game/services/store/CUiUpdateScreen.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/io/Files.h"
+#include "platform/sdk/Analytics.h"
 #include "platform/sdk/Consent.h"
 #include "platform/sdk/StoreUpdate.h"
 #include "support/WorldFixture.h"
@@ -33,6 +35,15 @@ std::vector<nlohmann::json> ReadLines(const std::string& path) {
 void WriteServiceFile(const std::string& path, const std::string& text) {
   Files::CreateDirectory(Files::Join(Files::PersistentDataPath(), "sdk"));
   ASSERT_TRUE(Files::WriteAllText(path, text));
+}
+
+// The states of the "InAppUpdate" events sent so far.
+std::vector<std::string> UpdateStatesSent() {
+  std::vector<std::string> states;
+  for (const nlohmann::json& line : ReadLines(sdk::Analytics::EventsFilePath())) {
+    if (line.value("event", "") == "InAppUpdate") states.push_back(line["params"].value("Info", ""));
+  }
+  return states;
 }
 
 class StoreServicesTest : public testsupport::WorldTest {
@@ -131,6 +142,11 @@ TEST_F(StoreServicesTest, AnOfferedUpdateThatCannotDownloadHidesTheScreenAgainAn
   update->Init();
   WriteServiceFile(sdk::StoreUpdate::ServiceFilePath(), R"({"availability": "UpdateAvailable"})");
 
+  Files::Remove(sdk::Analytics::EventsFilePath());
+  platform::Task<void> analytics = CAnalytics::InitializeProviders();
+  for (int i = 0; i < 10 && !analytics.IsCompleted(); ++i) Frames(1);
+  ASSERT_TRUE(analytics.IsCompleted());
+
   platform::LogCapture log;
   std::vector<bool> completions;
   update->TryUpdate(true, [&](bool updated) { completions.push_back(updated); });
@@ -143,8 +159,7 @@ TEST_F(StoreServicesTest, AnOfferedUpdateThatCannotDownloadHidesTheScreenAgainAn
   EXPECT_FALSE(screen->IsShown());
   EXPECT_EQ(completions, std::vector<bool>{false});
   EXPECT_EQ(log.Count(platform::LogLevel::Info, "App update failed - status Failed"), 1);
-  EXPECT_EQ(log.Count(platform::LogLevel::Info, "InAppUpdate Start"), 1);
-  EXPECT_EQ(log.Count(platform::LogLevel::Info, "InAppUpdate NotDownloaded"), 1);
+  EXPECT_EQ(UpdateStatesSent(), (std::vector<std::string>{"Start", "NotDownloaded"}));
 
   // A developer-started update in progress goes to the immediate flow, which reports Start and Failed.
   WriteServiceFile(sdk::StoreUpdate::ServiceFilePath(), R"({"availability": "DeveloperTriggeredUpdateInProgress"})");
@@ -153,8 +168,7 @@ TEST_F(StoreServicesTest, AnOfferedUpdateThatCannotDownloadHidesTheScreenAgainAn
   update->TryUpdate(true, [&](bool updated) { completions.push_back(updated); });
   Frames(8);
   EXPECT_EQ(completions, std::vector<bool>{false});
-  EXPECT_EQ(log.Count(platform::LogLevel::Info, "InAppUpdate Start"), 1);
-  EXPECT_EQ(log.Count(platform::LogLevel::Info, "InAppUpdate Failed"), 1);
+  EXPECT_EQ(UpdateStatesSent(), (std::vector<std::string>{"Start", "NotDownloaded", "Start", "Failed"}));
   EXPECT_FALSE(screen->IsShown());
 }
 
