@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/core/Application.h"
+#include "platform/core/Log.h"
 #include "platform/input/Input.h"
 
 namespace platform::Script {
@@ -34,7 +35,10 @@ const std::map<std::string, int>& BuiltIns() {
   return builtIns;
 }
 
-bool IsPointer(const std::string& verb) { return verb == "down" || verb == "move" || verb == "up"; }
+// `where` takes a point as the pointer events do and only logs where it is on the screen.
+bool IsPointer(const std::string& verb) {
+  return verb == "down" || verb == "move" || verb == "up" || verb == "where";
+}
 
 bool ParseFloat(const std::string& s, float& out) {
   const char* end = s.data() + s.size();
@@ -140,7 +144,11 @@ bool Run(const Event& e, std::string& error) {
   if (IsPointer(e.verb)) {
     auto point = ResolvePoint(e.args, error);
     if (!point) return false;
-    if (e.verb == "down") {
+    if (e.verb == "where") {
+      std::string name;
+      for (const std::string& a : e.args) name += (name.empty() ? "" : " ") + a;
+      Log::Info("Script where {}: {:.1f} {:.1f}", name, point->x, point->y);
+    } else if (e.verb == "down") {
       Input::QueuePointerDown(*point);
     } else if (e.verb == "move") {
       Input::QueuePointerMove(*point);

@@ -2,7 +2,8 @@
 // Timed input scripts for headless runs: one event a line, `at FRAME EVENT [ARGS]`, # comments.
 //
 // Built in: `down X Y`, `move X Y`, `up X Y` (the pointer at screen pixels, origin bottom-left, as
-// a finger), `back`, `pause`, `resume`, `focus-lost`, `focus-gained`, `quit`. The pointer events also
+// a finger), `where X Y` (logs the screen point, so a test can find a target in a screenshot),
+// `back`, `pause`, `resume`, `focus-lost`, `focus-gained`, `quit`. The pointer events and `where`
 // take a named target in place of X Y (`down cell 0 0`); the game registers targets and further
 // actions. A script is checked whole before the first frame; a mistake names its line.
 

@@ -16,11 +16,13 @@ cat > "$dir/quit.txt" <<'SCRIPT'
 at 1 down 100 200
 at 2 move 120 220
 at 3 up 120 220
+at 4 where 120 220
 at 5 back
 at 6 pause
 at 7 resume
 at 10 quit
 SCRIPT
 "$game" --headless --seconds 100 --script "$dir/quit.txt" --data-dir "$dir/data"
+grep -q "Script where 120 220: 120.0 220.0" "$dir/data/cobaltfern.log"
 
 echo "headless run: ok"
