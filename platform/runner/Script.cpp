@@ -7,6 +7,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
+#include "platform/scene/Camera.h"
 
 namespace platform::Script {
 namespace {
@@ -52,12 +53,33 @@ bool ParseInt(const std::string& s, int& out) {
   return ec == std::errc() && ptr == end;
 }
 
+// The built-in target `world X Y Z`: a world point through the main camera.
+std::optional<glm::vec2> WorldPoint(const std::vector<std::string>& args) {
+  glm::vec3 world;
+  if (args.size() != 3 || !ParseFloat(args[0], world.x) || !ParseFloat(args[1], world.y) ||
+      !ParseFloat(args[2], world.z)) {
+    return std::nullopt;
+  }
+  const Camera* camera = Camera::main();
+  if (camera == nullptr) return std::nullopt;
+  const glm::vec3 screen = camera->WorldToScreenPoint(world);
+  if (screen.z <= 0.0f) return std::nullopt;  // behind the camera
+  return glm::vec2(screen.x, screen.y);
+}
+
 std::string CheckPointerArgs(const std::vector<std::string>& args) {
   if (args.size() == 2) {
     float x, y;
     if (ParseFloat(args[0], x) && ParseFloat(args[1], y)) return {};
   }
   if (args.empty()) return "expects X Y or a named target";
+  if (args[0] == "world") {
+    glm::vec3 w;
+    if (args.size() == 4 && ParseFloat(args[1], w.x) && ParseFloat(args[2], w.y) && ParseFloat(args[3], w.z)) {
+      return {};
+    }
+    return "target 'world' takes X Y Z";
+  }
   auto it = Targets().find(args[0]);
   if (it == Targets().end()) return "unknown target '" + args[0] + "' (expects X Y or a named target)";
   const int given = static_cast<int>(args.size()) - 1;
@@ -71,6 +93,11 @@ std::string CheckPointerArgs(const std::vector<std::string>& args) {
 std::optional<glm::vec2> ResolvePoint(const std::vector<std::string>& args, std::string& error) {
   float x, y;
   if (args.size() == 2 && ParseFloat(args[0], x) && ParseFloat(args[1], y)) return glm::vec2(x, y);
+  if (args[0] == "world") {
+    auto point = WorldPoint(std::vector<std::string>(args.begin() + 1, args.end()));
+    if (!point) error = "the world point is not in front of a camera now";
+    return point;
+  }
   auto it = Targets().find(args[0]);
   if (it == Targets().end()) {
     error = "unknown target '" + args[0] + "'";

@@ -4,8 +4,9 @@
 // Built in: `down X Y`, `move X Y`, `up X Y` (the pointer at screen pixels, origin bottom-left, as
 // a finger), `where X Y` (logs the screen point, so a test can find a target in a screenshot),
 // `back`, `pause`, `resume`, `focus-lost`, `focus-gained`, `quit`. The pointer events and `where`
-// take a named target in place of X Y (`down cell 0 0`); the game registers targets and further
-// actions. A script is checked whole before the first frame; a mistake names its line.
+// take a named target in place of X Y: `world X Y Z` (a world point through the main camera) is
+// built in; the game registers more (`down cell 0 0`) and further actions. A script is checked
+// whole before the first frame; a mistake names its line.
 
 #include <functional>
 #include <optional>
