@@ -19,6 +19,7 @@ class MeshRenderer : public Component {
   MeshId mesh = 0;
   std::shared_ptr<Material> material;  // shared between renderers
   bool castShadows = true;
+  bool shadowsOnly = false;  // casts a shadow but is not drawn itself (a blob shadow under a unit)
 
   // Per-renderer overrides (the hit flash, the dissolve). Empty blocks are not sent.
   MaterialPropertyBlock& propertyBlock() { return block_; }

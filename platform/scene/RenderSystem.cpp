@@ -41,7 +41,7 @@ void RenderCamera(IRenderer& renderer, Camera& camera) {
   state.clockwiseFrontFaces = true;
   renderer.SetCamera(state);
   for (MeshRenderer* r : MeshRenderer::All()) {
-    if (r->mesh == 0 || !r->material || !r->isActiveAndEnabled()) continue;
+    if (r->mesh == 0 || !r->material || r->shadowsOnly || !r->isActiveAndEnabled()) continue;
     const MaterialPropertyBlock& block = r->propertyBlock();
     renderer.Draw(r->mesh, *r->material, r->transform().localToWorldMatrix(), r->gameObject().layer(),
                   block.Empty() ? nullptr : &block);

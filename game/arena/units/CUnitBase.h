@@ -53,6 +53,11 @@ class CUnitBase : public platform::Component, public IQueueComponent {
 
   // Once, right after the unit is instantiated. `context` (the unit manager) must outlive the unit.
   void Init(IUnitBattleContext* context, const CConfigUnit* record, int index);
+  // The battle parts, for Init to call once it stored the manager, record and index: health,
+  // attack, sound, material effects and time; the executor on the command bus; the shoot manager
+  // and the first health point, animator and movement among the children; the centre height;
+  // every child IUnitComponent's Init; the unit's own copy of each state asset; UpdateSpeed.
+  void InitBattle();
 
   void OnEnqueue() override;
   void OnDequeue() override;
@@ -78,6 +83,8 @@ class CUnitBase : public platform::Component, public IQueueComponent {
   // The side and its tint.
   void SetTeam(ETeam team);
   void UpdateSpeed();
+  // Back to the pool's resting state (OnEnqueue calls it): commands, state, movement,
+  // blackboard, sound, material, health, attack, transform, components and routines.
   void Release();
 
   // The saved record of this unit on the board, or in a drawer cell.
@@ -130,6 +137,7 @@ class CUnitBase : public platform::Component, public IQueueComponent {
   const CConfigUnit* config = nullptr;
   int index = 0;
   bool initialised = false;
+  bool inBattle = false;  // from StartBattle until Release
 };
 
 }  // namespace Cobaltfern
