@@ -33,10 +33,14 @@ const std::vector<ParticleSystem*>& ParticleSystem::All() { return Registry(); }
 template <class F>
 void ParticleSystem::ForSelfAndChildren(bool withChildren, F&& f) {
   f(*this);
-  if (!withChildren) return;
-  std::vector<ParticleSystem*> children;
+  if (!withChildren || transform().childCount() == 0) return;
+  // One scratch list for every call (main thread only; the actions never recurse into here), so
+  // playing and stopping pooled effects allocates nothing once warm.
+  static std::vector<ParticleSystem*> children;
+  children.clear();
   CollectChildren(transform(), children);
   for (ParticleSystem* p : children) f(*p);
+  children.clear();
 }
 
 void ParticleSystem::Play(bool withChildren) {
@@ -62,6 +66,9 @@ void ParticleSystem::Clear(bool withChildren) {
 }
 
 void ParticleSystem::Emit(int count) {
+  if (particles_.capacity() < static_cast<std::size_t>(std::max(main.maxParticles, 0))) {
+    particles_.reserve(static_cast<std::size_t>(std::max(main.maxParticles, 0)));
+  }
   const glm::vec3 origin = transform().position();
   for (int i = 0; i < count && static_cast<int>(particles_.size()) < main.maxParticles; ++i) {
     Live live;
@@ -110,6 +117,7 @@ void ParticleSystem::Simulate(float seconds) {
 void ParticleSystem::Draw(IRenderer& renderer) const {
   if (particles_.empty()) return;
   drawn_.clear();
+  drawn_.reserve(particles_.capacity());
   for (const Live& p : particles_) {
     Particle q;
     q.position = p.position;

@@ -1,0 +1,97 @@
+#include "game/arena/effects/CParticleSystemManager.h"
+
+#include <algorithm>
+
+#include "game/arena/effects/CParticleSystem.h"
+#include "game/arena/units/CBattleAudio.h"
+#include "platform/core/Log.h"
+#include "platform/core/Resources.h"
+#include "platform/core/World.h"
+
+namespace Cobaltfern {
+
+void CParticleSystemManager::Init(const CResourceManagerParticleSystem* pTable) {
+  Release();
+  table = pTable;
+  index = 0;
+  pool.clear();
+  if (table == nullptr) return;
+  const auto records = table->GetAllConfigs();
+  const std::size_t capacity = records.size() * ActiveItemsPerRecord;
+  activeItems.reserve(capacity);
+  releaseStack.reserve(capacity);
+  for (const auto& record : records) {
+    pool[record->Id()] = std::make_unique<CParticleSystemQueue>(SQueueRules::CapacityParticleSystem);
+    Instantiate(record->Id(), SQueueRules::MadeAtSetUpParticleSystem);
+  }
+}
+
+void CParticleSystemManager::Instantiate(EParticleSystem kind, int count) {
+  const auto it = pool.find(kind);
+  if (it == pool.end() || table == nullptr) return;
+  const CConfigParticleSystem* record = table->GetConfig(kind, true);
+  if (record == nullptr) return;
+  for (int i = 0; i < count; ++i) {
+    platform::GameObject* object = platform::Resources::Instantiate(record->Template(), &transform());
+    CParticleSystem* effect = object != nullptr ? object->GetComponent<CParticleSystem>() : nullptr;
+    if (effect == nullptr) {
+      platform::Log::Error("CParticleSystemManager: the template '{}' of {} made no effect", record->Template(), kind);
+      if (object != nullptr) platform::World::Destroy(object);
+      return;
+    }
+    effect->Init(this, record, index++);
+    it->second->Add(effect);
+  }
+}
+
+void CParticleSystemManager::Spawn(EParticleSystem kind, const glm::vec3& position) {
+  Spawn(kind, position, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), glm::vec3(1.0f));
+}
+
+void CParticleSystemManager::Spawn(EParticleSystem kind, const glm::vec3& position, const glm::quat& rotation,
+                                   const glm::vec3& scale) {
+  const auto it = pool.find(kind);
+  if (it == pool.end()) return;
+  if (kind == EParticleSystem::BuyUnit) CBattleAudio::PlayOnce(EAudio::Puff);
+  if (it->second->IsEmpty()) Instantiate(kind, SQueueRules::GrowParticleSystem);
+  CParticleSystem* effect = it->second->Dequeue();
+  if (effect == nullptr) return;
+  effect->Play(position, rotation, scale);
+  activeItems.push_back(effect);
+}
+
+void CParticleSystemManager::Return(CParticleSystem* effect) {
+  if (effect != nullptr) releaseStack.push_back(effect);
+}
+
+void CParticleSystemManager::UpdateEffects() {
+  for (std::size_t i = 0; i < activeItems.size(); ++i) activeItems[i]->UpdateComponent();
+  while (!releaseStack.empty()) {
+    CParticleSystem* effect = releaseStack.back();
+    releaseStack.pop_back();
+    const auto it = std::find(activeItems.begin(), activeItems.end(), effect);
+    // An effect is given back only while it is listed, so a double report cannot put it into its
+    // queue twice.
+    if (it == activeItems.end()) continue;
+    activeItems.erase(it);
+    GiveBack(effect);
+  }
+}
+
+void CParticleSystemManager::GiveBack(CParticleSystem* effect) {
+  if (effect->Config() == nullptr) return;
+  if (const auto it = pool.find(effect->Config()->Id()); it != pool.end()) it->second->Enqueue(effect);
+}
+
+void CParticleSystemManager::Release() {
+  for (CParticleSystem* effect : activeItems) GiveBack(effect);
+  activeItems.clear();
+  releaseStack.clear();
+}
+
+const CParticleSystemQueue* CParticleSystemManager::GetPool(EParticleSystem kind) const {
+  const auto it = pool.find(kind);
+  return it != pool.end() ? it->second.get() : nullptr;
+}
+
+}  // namespace Cobaltfern
