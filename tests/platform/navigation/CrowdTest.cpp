@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <glm/geometric.hpp>
+
+#include "platform/core/Object.h"
+#include "platform/navigation/Crowd.h"
+#include "platform/navigation/NavAgent.h"
+#include "platform/navigation/NavMesh.h"
+#include "tests/support/WorldFixture.h"
+
+namespace {
+
+using platform::Crowd;
+using platform::GameObject;
+using platform::NavAgent;
+using platform::navigation::NavMesh;
+using platform::navigation::NavMeshSource;
+
+// A flat 20 x 20 ground around the origin, with a crowd over it made active.
+class CrowdTest : public testsupport::WorldTest {
+ protected:
+  void SetUp() override {
+    WorldTest::SetUp();
+    NavMeshSource source;
+    const float h = 10.0f;
+    source.Append({{-h, 0, -h}, {h, 0, -h}, {h, 0, h}, {-h, 0, h}}, {0, 2, 1, 0, 3, 2});
+    ASSERT_TRUE(mesh.Build(source));
+    crowd = std::make_unique<Crowd>(mesh.DetourNavMesh());
+    ASSERT_TRUE(crowd->IsValid());
+    Crowd::SetActive(crowd.get());
+  }
+  void TearDown() override {
+    WorldTest::TearDown();
+    crowd.reset();
+  }
+
+  NavAgent* MakeAgent(const glm::vec3& position) {
+    GameObject* object = GameObject::Create("Agent");
+    object->transform().SetPosition(position);
+    return object->AddComponent<NavAgent>();
+  }
+
+  NavMesh mesh;
+  std::unique_ptr<Crowd> crowd;
+};
+
+TEST_F(CrowdTest, EnabledAgentJoinsAndDisabledLeaves) {
+  NavAgent* agent = MakeAgent({0, 0, 0});
+  EXPECT_TRUE(agent->isOnNavMesh());
+  EXPECT_EQ(crowd->AgentCount(), 1);
+  agent->SetEnabled(false);
+  EXPECT_FALSE(agent->isOnNavMesh());
+  EXPECT_EQ(crowd->AgentCount(), 0);
+  EXPECT_FALSE(agent->SetDestination({1, 0, 1}));  // off the crowd: refused, not crashed
+  EXPECT_EQ(agent->velocity(), glm::vec3(0.0f));
+  agent->SetEnabled(true);
+  EXPECT_EQ(crowd->AgentCount(), 1);
+}
+
+TEST_F(CrowdTest, AgentWalksToItsDestinationAndComesToRestWithinStoppingDistance) {
+  NavAgent* agent = MakeAgent({-5, 0, 0});
+  agent->speed = 4.0f;
+  agent->stoppingDistance = 0.9f;
+  ASSERT_TRUE(agent->SetDestination({5, 0, 0}));
+  Frames(2);
+  EXPECT_FALSE(agent->pathPending());
+  EXPECT_TRUE(agent->hasPath());
+  EXPECT_FALSE(agent->isPathPartial());
+  const float start = agent->remainingDistance();
+  EXPECT_NEAR(start, 10.0f, 0.6f);
+  Frames(60);
+  EXPECT_LT(agent->remainingDistance(), start - 2.0f);
+  EXPECT_GT(glm::length(agent->velocity()), 0.5f);
+  Frames(300);
+  EXPECT_LE(agent->remainingDistance(), 0.9f + 0.1f);
+  EXPECT_LT(glm::length(agent->velocity()), 0.2f);
+  EXPECT_NEAR(agent->transform().position().x, 5.0f - agent->remainingDistance(), 0.2f);
+  // It turned to face its way (+x).
+  const glm::vec3 forward = agent->transform().forward();
+  EXPECT_GT(forward.x, 0.9f);
+}
+
+TEST_F(CrowdTest, DestinationOffTheMeshGivesAPartialPath) {
+  NavAgent* agent = MakeAgent({0, 0, 0});
+  ASSERT_TRUE(agent->SetDestination({11.5f, 0, 0}));  // beyond the edge, within the search box
+  Frames(2);
+  EXPECT_TRUE(agent->isPathPartial());
+}
+
+TEST_F(CrowdTest, PushSetsTheVelocityAndResetPathForgetsTheDestination) {
+  NavAgent* agent = MakeAgent({0, 0, 0});
+  ASSERT_TRUE(agent->SetDestination({5, 0, 5}));
+  Frames(2);
+  agent->ResetPath();
+  EXPECT_FALSE(agent->hasPath());
+  agent->SetVelocity({3, 0, 0});
+  EXPECT_EQ(agent->velocity(), glm::vec3(3, 0, 0));
+  Frames(1);
+  EXPECT_GT(agent->transform().position().x, 0.01f);
+}
+
+TEST_F(CrowdTest, AgentsAvoidEachOther) {
+  NavAgent* a = MakeAgent({-4, 0, 0});
+  NavAgent* b = MakeAgent({4, 0, 0});
+  for (NavAgent* agent : {a, b}) {
+    agent->radius = 0.7f;
+    agent->obstacleAvoidanceType = platform::ObstacleAvoidanceType::LowQualityObstacleAvoidance;
+  }
+  ASSERT_TRUE(a->SetDestination({4, 0, 0}));
+  ASSERT_TRUE(b->SetDestination({-4, 0, 0}));
+  float closest = 100.0f;
+  for (int i = 0; i < 240; ++i) {
+    Frames(1);
+    closest = std::min(closest, glm::length(a->transform().position() - b->transform().position()));
+  }
+  EXPECT_GT(closest, 1.0f);
+  EXPECT_GT(a->transform().position().x, 2.0f);
+  EXPECT_LT(b->transform().position().x, -2.0f);
+}
+
+TEST_F(CrowdTest, WarpPlacesTheAgentAndForgetsItsPath) {
+  NavAgent* agent = MakeAgent({0, 0, 0});
+  ASSERT_TRUE(agent->SetDestination({5, 0, 5}));
+  Frames(2);
+  EXPECT_TRUE(agent->Warp({-3, 0, 2}));
+  EXPECT_FALSE(agent->hasPath());
+  EXPECT_NEAR(agent->transform().position().x, -3.0f, 1e-4f);
+  EXPECT_FALSE(agent->Warp({50, 0, 50}));  // off the mesh
+}
+
+}  // namespace
