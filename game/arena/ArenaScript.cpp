@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/arena/camera/CCameraController.h"
 #include "game/arena/grid/CArenaGrid.h"
 #include "game/arena/grid/CArenaGridElement.h"
 #include "game/core/CBaseGame.h"
@@ -14,7 +15,6 @@
 #include "game/core/CResources.h"
 #include "platform/core/World.h"
 #include "platform/runner/Script.h"
-#include "platform/scene/Camera.h"
 
 namespace Cobaltfern {
 namespace {
@@ -34,9 +34,10 @@ std::optional<glm::vec2> CellScreenPoint(const std::vector<std::string>& args) {
   if (!x || !y) return std::nullopt;
   const CArenaGrid* grid = ActiveGrid();
   const CArenaGridElement* element = grid != nullptr ? grid->GetElement(glm::ivec2(*x, *y)) : nullptr;
-  const platform::Camera* camera = platform::Camera::main();
-  if (element == nullptr || camera == nullptr) return std::nullopt;
-  const glm::vec3 screen = camera->WorldToScreenPoint(element->Position);
+  CGameController* game = CGameController::IsNull() ? nullptr : CGameController::Instance();
+  const CCameraController* camera = game != nullptr ? game->CameraController() : nullptr;
+  if (element == nullptr || camera == nullptr || camera->GameCamera() == nullptr) return std::nullopt;
+  const glm::vec3 screen = camera->ConvertWorldToScreen(element->Position);
   if (screen.z <= 0.0f) return std::nullopt;  // behind the camera
   return glm::vec2(screen.x, screen.y);
 }
@@ -84,7 +85,6 @@ bool Buy(const std::vector<std::string>& args, std::string& error) {
 }  // namespace
 
 void RegisterArenaScript() {
-  CArenaGrid::RegisterTemplate();
   platform::Script::RegisterTarget("cell", 2, CellScreenPoint);
   platform::Script::RegisterAction("buy", 1, Buy);
 }

@@ -2,7 +2,13 @@
 
 #include <cmath>
 
+#include "game/arena/CArena.h"
+#include "game/arena/camera/CCameraController.h"
+#include "game/arena/camera/CCameraMovement.h"
 #include "game/arena/grid/CArenaGrid.h"
+#include "game/arena/scenery/CArenaGenerator.h"
+#include "game/core/CBaseGame.h"
+#include "game/core/CGameController.h"
 #include "game/arena/units/CUnitBase.h"
 #include "game/arena/units/CUnitManager.h"
 #include "game/core/CEconomyController.h"
@@ -20,6 +26,26 @@ CArenaLevelController::CArenaLevelController() {
 }
 
 CArenaLevelController::~CArenaLevelController() = default;
+
+void CArenaLevelController::Init(CArena* pArena) {
+  arena = pArena;
+  CGameController* game = CGameController::IsNull() ? nullptr : CGameController::Instance();
+  const CResources* table = CBaseGame::IsNull() ? nullptr : CBaseGame::Instance()->Resources();
+  if (arena != nullptr && arena->Generator != nullptr) {
+    CArenaGenerator* generator = arena->Generator;
+    refreshScenery = [generator] { generator->RefreshArena(); };
+  }
+  if (CCameraController* camera = game != nullptr ? game->CameraController() : nullptr) {
+    const auto move = [camera](ECameraPosition position, float speed) {
+      if (camera->Movement != nullptr) camera->Movement->AddCommand(SCameraCommand(position, speed));
+    };
+    cameraToArena = [move](float speed) { move(ECameraPosition::Arena, speed); };
+    cameraToBoss = [move](float speed) { move(ECameraPosition::Boss, speed); };
+  }
+  Init(arena != nullptr ? arena->Grid : nullptr, arena != nullptr ? arena->UnitManager : nullptr,
+       game != nullptr ? game->PlayerDataManager() : nullptr, game != nullptr ? game->EconomyController() : nullptr,
+       table);
+}
 
 void CArenaLevelController::Init(CArenaGrid* pGrid, CUnitManager* pUnitManager, CPlayerDataManager* playerData,
                                  const CEconomyController* economy, const CResources* pResources) {
@@ -147,6 +173,11 @@ void CArenaLevelController::LoadUnits() {
     }
     unitManager->Spawn(record);
   }
+  std::string board;
+  for (const CUnitBase* unit : unitManager->GetUnits()) {
+    board += (board.empty() ? "" : ", ") + unit->GetPlayerData().ToString();
+  }
+  platform::Log::Info("Arena board: {}", board.empty() ? "empty" : board);
 }
 
 void CArenaLevelController::OpenArena(std::function<void()> onComplete) {

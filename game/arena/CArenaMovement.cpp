@@ -2,11 +2,16 @@
 
 #include <algorithm>
 
+#include "game/arena/CArena.h"
+#include "game/arena/camera/CCameraController.h"
 #include "game/arena/grid/CArenaGrid.h"
 #include "game/arena/grid/CArenaGridElement.h"
 #include "game/arena/units/CUnitBase.h"
 #include "game/arena/units/CUnitManager.h"
+#include "game/arena/input/CInputCollisionDetection.h"
+#include "game/core/CGameController.h"
 #include "game/core/CLayer.h"
+#include "game/core/CPlayerDataManager.h"
 #include "game/core/CPlayerDataUnits.h"
 #include "game/services/CAnalytics.h"
 #include "platform/core/Log.h"
@@ -46,19 +51,58 @@ CArenaMovement::CArenaMovement() {
     platform::Log::Info("CArenaMovement: effect {} at ({}, {}, {})", effect, at.x, at.y, at.z);
   };
   openUnlockedUnit = [](EUnit kind) { platform::Log::Info("CArenaMovement: unlocked-unit screen for {}", kind); };
+  sendUnlockedUnit = [](EUnit kind) { CAnalytics::UnlockedUnit(kind); };
 }
 
 CArenaMovement::~CArenaMovement() = default;
 
-void CArenaMovement::Init(CArenaGrid* pGrid, CUnitManager* pUnitManager, CPlayerDataUnits* pPlayerUnits) {
+void CArenaMovement::Init(CArena* pArena) {
+  arena = pArena;
+  CGameController* game = CGameController::IsNull() ? nullptr : CGameController::Instance();
+  CPlayerDataManager* data = game != nullptr ? game->PlayerDataManager() : nullptr;
+  if (CCameraController* camera = game != nullptr ? game->CameraController() : nullptr) {
+    pointerGroundPoint = [camera]() -> std::optional<glm::vec3> { return camera->GetPointerForwardIntersection(); };
+  }
+  if (!isScreenBlocked) isScreenBlocked = [] { return CInputCollisionDetection::IsScreenBlocked(); };
+  Init(arena != nullptr ? arena->Grid : nullptr, arena != nullptr ? arena->UnitManager : nullptr,
+       data != nullptr ? &data->Units() : nullptr, game != nullptr ? game->InputController() : nullptr);
+}
+
+void CArenaMovement::Init(CArenaGrid* pGrid, CUnitManager* pUnitManager, CPlayerDataUnits* pPlayerUnits,
+                          CInputController* pInputController) {
   grid = pGrid;
   unitManager = pUnitManager;
   playerUnits = pPlayerUnits;
+  if (inputController != nullptr) {
+    inputController->RemoveKeyListener(EInputKey::LeftMouseButton, {this, &CArenaMovement::OnPointerDown});
+  }
+  inputController = pInputController;
+  if (inputController != nullptr) {
+    inputController->AddKeyListener(EInputKey::LeftMouseButton, {this, &CArenaMovement::OnPointerDown});
+  }
 }
 
-void CArenaMovement::RegisterEvents() { listeningUp = true; }
+void CArenaMovement::RegisterEvents() {
+  listeningUp = true;
+  if (inputController != nullptr) {
+    inputController->AddKeyListener(EInputKey::LeftMouseButton, {this, &CArenaMovement::OnPointerUp});
+  }
+}
 
-void CArenaMovement::UnregisterEvents() { listeningUp = false; }
+void CArenaMovement::UnregisterEvents() {
+  listeningUp = false;
+  if (inputController != nullptr) {
+    inputController->RemoveKeyListener(EInputKey::LeftMouseButton, {this, &CArenaMovement::OnPointerUp});
+  }
+}
+
+void CArenaMovement::OnDestroyed() {
+  if (inputController != nullptr && !CGameController::IsNull()) {
+    inputController->RemoveKeyListener(EInputKey::LeftMouseButton, {this, &CArenaMovement::OnPointerDown});
+    inputController->RemoveKeyListener(EInputKey::LeftMouseButton, {this, &CArenaMovement::OnPointerUp});
+  }
+  inputController = nullptr;
+}
 
 void CArenaMovement::MoveUnit(CArenaGridElement* element) {
   if (element == nullptr || element->Unit == nullptr) return;
@@ -78,7 +122,8 @@ void CArenaMovement::MoveUnit(CUnitBase* unit) {
   if (grid != nullptr) grid->SetGraphicsMerge(KindOf(unit));
 }
 
-void CArenaMovement::OnPointerDown() {
+void CArenaMovement::OnPointerDown(EInputKeyState state) {
+  if (state != EInputKeyState::Down) return;
   if ((isScreenBlocked && isScreenBlocked()) || IsActive) return;
   const EUnit kind = inventory->TryRemoveUnit();
   if (kind != EUnit::None && unitManager != nullptr) {
@@ -127,7 +172,8 @@ void CArenaMovement::UpdateGrid(const glm::vec3& point, bool on) {
   if (grid != nullptr) grid->Select(point, on);
 }
 
-void CArenaMovement::OnPointerUp() {
+void CArenaMovement::OnPointerUp(EInputKeyState state) {
+  if (state != EInputKeyState::Up) return;
   if (!listeningUp || !IsActive) return;
   // Without a ground point (no camera) nothing lies under the pointer: the drop is off the board.
   const glm::vec3 point = PointerPoint().value_or(glm::vec3(1e6f, 0.0f, 1e6f));
@@ -196,7 +242,7 @@ bool CArenaMovement::TryMergeUnit(CUnitBase* unit, CArenaGridElement* target) {
   } else {
     if (playSound) playSound(EAudio::NewTank);
     if (openUnlockedUnit) openUnlockedUnit(kind);
-    CAnalytics::UnlockedUnit(kind);
+    if (sendUnlockedUnit) sendUnlockedUnit(kind);
   }
   target->SetUnit(merged);
   if (playEffect) playEffect(EParticleSystem::Merge, target->Position);

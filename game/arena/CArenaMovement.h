@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+#include "game/arena/input/CInputController.h"
 #include "game/core/CConfigRecords.h"
 #include "game/core/Enums.h"
 #include "platform/core/Component.h"
@@ -19,6 +20,8 @@ namespace Cobaltfern {
 
 class CArena;
 class CArenaGrid;
+class CCameraController;
+class CInputController;
 class CArenaGridElement;
 class CPlayerDataUnits;
 class CUnitBase;
@@ -55,16 +58,19 @@ class CArenaMovement : public platform::Component {
   ~CArenaMovement() override;
 
   void Init(CArena* arena);
-  // The same with the collaborators named one by one.
-  void Init(CArenaGrid* grid, CUnitManager* unitManager, CPlayerDataUnits* playerUnits);
+  // The same with the collaborators named one by one. With an input controller the drag listens
+  // to its primary button; without one the caller hands the presses in.
+  void Init(CArenaGrid* grid, CUnitManager* unitManager, CPlayerDataUnits* playerUnits,
+            CInputController* inputController = nullptr);
 
   // A drag of the cell's unit from that cell (the grid then empties the cell).
   void MoveUnit(CArenaGridElement* element);
   // A drag of a unit taken from the drawer.
   void MoveUnit(CUnitBase* unit);
-  // The primary button went down (a drag out of the drawer, or closing it) and up (the drop).
-  void OnPointerDown();
-  void OnPointerUp();
+  // Listeners of the primary button: a press (a drag out of the drawer, or closing it) and,
+  // while a drag runs, the release (the drop).
+  void OnPointerDown(EInputKeyState state);
+  void OnPointerUp(EInputKeyState state);
   // Ends the drag in progress without a drop (the arena is left).
   void Release();
 
@@ -81,11 +87,14 @@ class CArenaMovement : public platform::Component {
   std::function<void(EAudio)> playSound;
   std::function<void(EParticleSystem, glm::vec3)> playEffect;
   std::function<void(EUnit)> openUnlockedUnit;
+  // The "UnlockedUnit" analytics event.
+  std::function<void(EUnit)> sendUnlockedUnit;
   // The storage drawer; a drawer that is not available until it is built.
   void SetInventory(IArenaInventory* drawer) { inventory = drawer != nullptr ? drawer : &noInventory; }
 
  protected:
   void OnUpdate() override;
+  void OnDestroyed() override;
 
  private:
   void RegisterEvents();
@@ -98,6 +107,7 @@ class CArenaMovement : public platform::Component {
   std::optional<glm::vec3> PointerPoint() const;
 
   CArena* arena = nullptr;
+  CInputController* inputController = nullptr;
   CArenaGrid* grid = nullptr;
   CUnitManager* unitManager = nullptr;
   CPlayerDataUnits* playerUnits = nullptr;

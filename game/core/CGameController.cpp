@@ -1,5 +1,9 @@
 #include "game/core/CGameController.h"
 
+#include "game/arena/CUnitOpeningController.h"
+#include "game/arena/camera/CCameraController.h"
+#include "game/arena/input/CEscapeController.h"
+#include "game/arena/input/CInputController.h"
 #include "game/core/CBaseGame.h"
 #include "game/core/CEconomyController.h"
 #include "game/core/CGameSystemManager.h"
@@ -93,8 +97,15 @@ CGameController::~CGameController() {
 void CGameController::RegisterTemplate() {
   platform::Resources::RegisterTemplate("Singletons/_GameController", [](platform::GameObject& root) {
     root.AddComponent<CGameController>();
+    platform::Resources::Instantiate(CInputController::TemplatePath, &root.transform());
+    platform::Resources::Instantiate(CCameraController::TemplatePath, &root.transform());
     platform::GameObject::Create("GameSystemManager", &root.transform())->AddComponent<CGameSystemManager>();
+    platform::Resources::Instantiate(CEscapeController::TemplatePath, &root.transform());
+    platform::GameObject::Create("UnitOpeningController", &root.transform())->AddComponent<CUnitOpeningController>();
   });
+  CInputController::RegisterTemplate();
+  CCameraController::RegisterTemplate();
+  CEscapeController::RegisterTemplate();
 }
 
 void CGameController::Init() {
@@ -107,7 +118,10 @@ void CGameController::Init() {
   platform::Log::Info("Player {}: level {}, session {}", playerDataManager->Profile().Id,
                       playerDataManager->Progress().Level, playerDataManager->Profile().SessionCount);
 
+  inputController = gameObject().GetComponentInChildren<CInputController>();
+  cameraController = gameObject().GetComponentInChildren<CCameraController>();
   gameSystemManager = gameObject().GetComponentInChildren<CGameSystemManager>();
+  escapeController = gameObject().GetComponentInChildren<CEscapeController>();
 
   playerDataView = std::make_unique<PlayerDataView>(*playerDataManager);
   remoteValues = std::make_unique<RemoteValues>();
@@ -116,7 +130,13 @@ void CGameController::Init() {
                                                              *remoteValues);
   }
 
+  unitOpeningController = gameObject().GetComponentInChildren<CUnitOpeningController>();
+
+  if (inputController != nullptr) inputController->Init(*this);
+  if (cameraController != nullptr) cameraController->Init(*this);
   if (gameSystemManager != nullptr) gameSystemManager->Init();
+  if (escapeController != nullptr) escapeController->Init(*this);
+  if (unitOpeningController != nullptr) unitOpeningController->Init(this);
 }
 
 void CGameController::OnPause(bool paused) {

@@ -2,7 +2,11 @@
 
 #include <limits>
 
+#include "game/arena/CArena.h"
 #include "game/arena/CArenaLevelController.h"
+#include "game/arena/camera/CCameraController.h"
+#include "game/core/CGameController.h"
+#include "game/core/CPlayerDataManager.h"
 #include "game/arena/CArenaMovement.h"
 #include "game/arena/grid/CArenaGridElement.h"
 #include "game/arena/units/CUnitBase.h"
@@ -59,6 +63,17 @@ void CArenaGrid::RegisterTemplate() {
     element->graphicsMerge = AddMarking(
         root, "Merge", CellMesh("GridCell.Merge", 1.8f, {0.35f, 1, 0.45f, 0.35f}, {0.35f, 1, 0.45f, 1}), 0.01f);
   });
+}
+
+void CArenaGrid::Init(CArena* pArena) {
+  arena = pArena;
+  CGameController* game = CGameController::IsNull() ? nullptr : CGameController::Instance();
+  if (CCameraController* camera = game != nullptr ? game->CameraController() : nullptr) {
+    isPointerOverUi = [camera] { return camera->IsPointerOverUi(); };
+  }
+  CPlayerDataManager* data = game != nullptr ? game->PlayerDataManager() : nullptr;
+  Init(data != nullptr ? &data->Units() : nullptr, arena != nullptr ? arena->Movement : nullptr,
+       arena != nullptr ? arena->LevelController : nullptr);
 }
 
 void CArenaGrid::Init(CPlayerDataUnits* units, CArenaMovement* pMovement, CArenaLevelController* pLevelController) {

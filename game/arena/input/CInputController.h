@@ -63,6 +63,9 @@ class CInputController : public platform::Component {
   // The template "Gameplay/InputController": the controller and its collision detection.
   static void RegisterTemplate();
   static constexpr const char* TemplatePath = "Gameplay/InputController";
+  // Before every other per-frame update, so the frame's presses are known to all of them.
+  static constexpr int UpdateOrder = -1000;
+  int ExecutionOrder() const override { return UpdateOrder; }
 
   void Init(CGameController& gameController);
   // Init without a gameplay root (tests): the collision detection gets the camera directly.

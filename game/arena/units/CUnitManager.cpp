@@ -2,7 +2,11 @@
 
 #include <limits>
 
+#include "game/arena/CArena.h"
 #include "game/arena/grid/CArenaGrid.h"
+#include "game/core/CBaseGame.h"
+#include "game/core/CGameController.h"
+#include "game/core/CResources.h"
 #include "game/arena/grid/CArenaGridElement.h"
 #include "platform/core/World.h"
 #include "game/arena/units/CUnitBase.h"
@@ -16,6 +20,14 @@ namespace Cobaltfern {
 CUnitManager::CUnitManager() { units.reserve(UnitListCapacity); }
 
 CUnitManager::~CUnitManager() = default;
+
+void CUnitManager::Init(CArena* pArena) {
+  arena = pArena;
+  CGameController* game = CGameController::IsNull() ? nullptr : CGameController::Instance();
+  const CResources* resources = CBaseGame::IsNull() ? nullptr : CBaseGame::Instance()->Resources();
+  Init(arena != nullptr ? arena->Grid : nullptr, game != nullptr ? game->PlayerDataManager() : nullptr,
+       resources != nullptr ? &resources->Units() : nullptr, playEffect);
+}
 
 void CUnitManager::Init(CArenaGrid* pGrid, CPlayerDataManager* playerData, const CResourceManagerUnit* table,
                         std::function<void(EParticleSystem, glm::vec3)> effect) {
@@ -100,7 +112,7 @@ void CUnitManager::Spawn(const SUnit& record, const std::function<void(CUnitBase
   if (element == nullptr || element->Unit != nullptr) return;
   CUnitBase* unit = TakeUnit(record.Unit());
   if (unit == nullptr) return;
-  unit->Blackboard().Team = record.Team();
+  unit->SetTeam(record.Team());
   unit->SetRotation(record.Team() == ETeam::Player ? glm::quat(1.0f, 0.0f, 0.0f, 0.0f)
                                                    : glm::quat(glm::radians(glm::vec3(0.0f, 180.0f, 0.0f))));
   grid->AddUnit(unit, record.Position);
@@ -111,7 +123,7 @@ void CUnitManager::Spawn(const SUnit& record, const std::function<void(CUnitBase
 CUnitBase* CUnitManager::GetInventoryUnit(EUnit kind) {
   CUnitBase* unit = TakeUnit(kind);
   if (unit == nullptr) return nullptr;
-  unit->Blackboard().Team = ETeam::Player;
+  unit->SetTeam(ETeam::Player);
   unit->SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
   unit->SetPosition(InventoryUnitPosition);
   AddToLists(unit);
@@ -135,7 +147,7 @@ CUnitBase* CUnitManager::Merge(CUnitBase* first, CUnitBase* second) {
   if (first->Config()->Id() != second->Config()->Id()) return nullptr;
   CUnitBase* merged = TakeUnit(first->Config()->MergeUnit());
   if (merged == nullptr) return nullptr;
-  merged->Blackboard().Team = ETeam::Player;
+  merged->SetTeam(ETeam::Player);
   Return(first);
   Return(second);
   AddToLists(merged);
