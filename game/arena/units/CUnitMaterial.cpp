@@ -11,17 +11,6 @@ namespace {
 
 void ResetHit(CUnitMaterial& material) { material.SetFloat(CUnitMaterial::HashHitParameter(), 0.0f); }
 
-platform::Color TeamTint(ETeam team) {
-  switch (team) {
-    case ETeam::Player:
-      return {0.55f, 0.75f, 1.0f, 1.0f};
-    case ETeam::Enemy:
-      return {1.0f, 0.55f, 0.5f, 1.0f};
-    default:
-      return {1.0f, 1.0f, 1.0f, 1.0f};
-  }
-}
-
 }  // namespace
 
 int CUnitMaterial::HashDissolveParameter() {
@@ -134,7 +123,9 @@ void CUnitMaterial::Release() {
   SetRenderers(true);
 }
 
-void CUnitMaterial::SetTeam(ETeam team) { SetColor(HashTintColor(), TeamTint(team)); }
+// The side shows in the unit's place and facing on the board; the block leaves the colour the
+// shared material gives each rank.
+void CUnitMaterial::SetTeam(ETeam /*team*/) {}
 
 void CUnitMaterial::OnUnitCommand(CUnitCommand* command) {
   if (command == nullptr) return;
