@@ -121,9 +121,11 @@ void CArenaLevelController::GenerateEnemies() {
     return;
   }
 
-  std::int64_t budget = economyController != nullptr ? economyController->ComputeEnemyUnits(level) : 0;
+  std::int64_t budget = enemyBudget                   ? enemyBudget(level)
+                         : economyController != nullptr ? economyController->ComputeEnemyUnits(level)
+                                                        : 0;
   if (budget < 1) {
-    // A level without enemies would start a battle that ends at once with nothing to measure.
+    // A level without enemies would start a battle that ends at once, judged on a 0 / 0 share.
     platform::Log::Warning("CArenaLevelController: the enemy budget of level {} is {}; one rank-1 enemy instead",
                            level, budget);
     budget = 1;

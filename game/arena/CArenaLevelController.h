@@ -72,6 +72,8 @@ class CArenaLevelController : public platform::Component {
 
   // The arena's other parts, linked by Init(arena); each may be empty until its part exists.
   std::function<void()> refreshScenery;       // the board generator's RefreshArena
+  // The enemy budget of a level, in rank-1 units: the economy's ComputeEnemyUnits unless set.
+  std::function<std::int64_t(std::int32_t)> enemyBudget;
   std::function<void()> releaseProjectiles;   // the projectile manager's Release
   std::function<void()> releaseEffects;       // the particle manager's Release
   // Interpolated camera moves to the arena and to the boss, at a speed.
