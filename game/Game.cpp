@@ -1,6 +1,7 @@
 #include "game/Game.h"
 
 #include "game/arena/CArenaController.h"
+#include "game/arena/battle/BattleScript.h"
 #include "game/core/CBaseGame.h"
 #include "game/core/CGameController.h"
 #include "game/core/CGameStarter.h"
@@ -17,6 +18,7 @@ void RegisterGame() {
   CGameController::RegisterTemplate();
   CGameStarter::RegisterScene();
   CArenaController::RegisterScene();
+  RegisterBattleScript();
 }
 
 std::string FirstScene() { return "Start"; }

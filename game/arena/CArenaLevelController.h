@@ -8,7 +8,11 @@
 #include <cstdint>
 #include <functional>
 
+#include <glm/vec3.hpp>
+
 #include "engine/core/CEvent.h"
+#include "game/core/CConfigRecords.h"
+#include "game/core/CPlayerDataCurrency.h"
 #include "game/core/Enums.h"
 #include "platform/core/Component.h"
 
@@ -62,6 +66,19 @@ class CArenaLevelController : public platform::Component {
   // A random boss record; null when there are none.
   const CConfigBoss* GetConfigBoss() const;
 
+  // The battle half: the fight button, the end check every tenth frame, the result sequences,
+  // the reward, the wheel and the way back into the arena.
+  bool TryStartBattle();
+  void CheckBattle();
+  void EndBattle(EBattleResult result);
+  void OpenArenaWheel(const SCurrency& reward, EBattleResult result);
+  void CloseArenaWheel();
+  // Dead enemies of the battle: tanks and helicopters, and bosses.
+  void EvaluateBattle(int& killedUnits, int& killedBosses) const;
+  void ProcessAnalytics(EBattleResult result) const;
+  void ProcessInterestAd() const;
+  bool IsEvaluating() const { return static_cast<bool>(battleRoutine); }
+
   bool IsBattleActive() const { return isBattleActive; }
   // Stores the value and always raises OnBattleChanged with it.
   void SetBattleActive(bool active);
@@ -83,11 +100,29 @@ class CArenaLevelController : public platform::Component {
   std::function<void()> openArenaMenu;
   std::function<void(EUnit)> openBossShowcase;
   std::function<void()> closeBossShowcase;
+  // The battle half's links; each has a stand-in (logged or immediate) while empty.
+  std::function<void(float)> cameraToBattle;                     // interpolated, at a speed
+  std::function<void(float)> addShake;                           // the camera shake's AddNoise
+  std::function<void(EParticleSystem, const glm::vec3&)> playEffect;
+  // The result background slides in (then the action runs) and out.
+  std::function<void(EBattleResult, std::function<void()>)> showBackground;
+  std::function<void()> hideBackground;
+  // The battle overlay, running its loading action when the screen is covered.
+  std::function<void(std::function<void()>)> playBattleAnimation;
+  std::function<void()> unloadAssets;
+  // Opens the reward wheel with the reward, the result and its claim action.
+  std::function<void(const SCurrency&, EBattleResult, std::function<void()>)> openArenaWheel;
+  std::function<void()> playInterstitial;
 
  protected:
+  void OnUpdate() override;
   void OnDestroyed() override;
 
  private:
+  platform::Routine EvaluateBattle();
+  platform::Routine WinBattle();
+  platform::Routine LoseBattle();
+  platform::Routine DrawBattle();
   platform::Routine ProcessBoss(CUnitBase* boss, std::function<void()> onComplete);
   bool AddEnemy(EUnit kind);
 

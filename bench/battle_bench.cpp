@@ -1,0 +1,184 @@
+// A full battle, 12 player units against 16 enemies, stepped headless at 1/60 s with the null
+// renderer, from the fight button to the battle's result. Reports per battle:
+//   frame_median_us      CPU time of one frame, median over the battle;
+//   allocs_per_frame     heap allocations per frame after the battle's first second, counted by
+//                        the replaced global operator new;
+//   sim_s_per_wall_s     simulated battle seconds per wall-clock second;
+//   battle_s             simulated length of the battle.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "game/Game.h"
+#include "game/arena/CArenaLevelController.h"
+#include "game/core/CBaseGame.h"
+#include "game/core/CGameController.h"
+#include "game/core/CGameSystemManager.h"
+#include "game/core/CPlayerDataManager.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/io/Files.h"
+#include "platform/render/NullRenderer.h"
+#include "platform/scene/RenderSystem.h"
+
+namespace {
+
+std::atomic<long long> allocations{0};
+
+}  // namespace
+
+// GCC pairs these by name, not knowing that new and new[] both come from malloc here.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return ::operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace {
+
+using namespace Cobaltfern;
+
+constexpr int FrameLimit = 60 * 180;
+
+struct Setup {
+  Setup() {
+    char pattern[] = "/tmp/cobaltfern-battle-bench.XXXXXX";
+    if (const char* dir = ::mkdtemp(pattern)) {
+      folder = dir;
+      platform::Files::SetPersistentDataPath(folder);
+    }
+    platform::Log::SetStderrLevel(platform::LogLevel::Error);
+    RegisterGame();
+  }
+  ~Setup() {
+    if (!folder.empty()) std::system(("rm -rf '" + folder + "'").c_str());
+  }
+  std::string folder;
+};
+
+Setup& TheSetup() {
+  static Setup setup;
+  return setup;
+}
+
+double CpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Player rows 0 to 2 and enemy rows 3 to 6 of the 4 x 7 board, all taken.
+void FillBoard(CPlayerDataManager& data) {
+  CPlayerDataUnits& units = data.Units();
+  for (const SUnit& record : units.GetUnits()) units.RemoveUnit(record);
+  const EUnit player[] = {EUnit::Tank_04_VT1, EUnit::Tank_03_Challenger, EUnit::Helicopter_03_Alouette};
+  const EUnit enemy[] = {EUnit::Tank_03_Challenger, EUnit::Tank_02_STRV, EUnit::Helicopter_02_Fiat, EUnit::Tank_03_Challenger};
+  for (int y = 0; y < 7; ++y) {
+    for (int x = 0; x < 4; ++x) {
+      const bool mine = y <= 2;
+      const EUnit kind = mine ? player[(x + y) % 3] : enemy[(x + y) % 4];
+      units.AddUnit(SUnit::OnBoard(kind, mine ? ETeam::Player : ETeam::Enemy, {x, y}));
+    }
+  }
+}
+
+struct SBattleRun {
+  std::vector<double> frameSeconds;
+  long long allocationsAfterFirstSecond = 0;
+  int framesAfterFirstSecond = 0;
+  double wallSeconds = 0.0;
+  bool ended = false;
+};
+
+SBattleRun RunBattle() {
+  platform::Time::UseFixedStep(1.0f / 60.0f);
+  platform::World::Reset();
+  platform::Random::InitState(11);
+  CBaseGame::CreateInstance();
+  CGameController::CreateInstance();
+  platform::NullRenderer renderer;
+  const auto frame = [&] { platform::World::Frame([&] { platform::RenderSystem::Render(renderer); }); };
+  CGameController::Instance()->GameSystemManager()->LoadGameSystem(EGameSystemType::Arena, false, {});
+  for (int i = 0; i < 5; ++i) frame();
+  CArenaLevelController* level = platform::World::FindObjectOfType<CArenaLevelController>();
+  SBattleRun run;
+  if (level == nullptr) return run;
+  FillBoard(*CGameController::Instance()->PlayerDataManager());
+  level->Enable();  // a fresh entry puts every saved unit on its cell
+  for (int i = 0; i < 3; ++i) frame();
+  bool ended = false;
+  level->OnBattleEnded.AddListener({&run, [&ended](EBattleResult) { ended = true; }});
+  if (!level->TryStartBattle()) return run;
+  run.frameSeconds.reserve(FrameLimit);
+  const auto wallStart = std::chrono::steady_clock::now();
+  for (int n = 0; n < FrameLimit && !ended; ++n) {
+    const long long allocationsBefore = allocations.load(std::memory_order_relaxed);
+    const double start = CpuSeconds();
+    frame();
+    run.frameSeconds.push_back(CpuSeconds() - start);
+    // The battle's result sequence (wheel, re-entry) is not part of the fight.
+    if (n >= 60 && !ended) {
+      run.allocationsAfterFirstSecond += allocations.load(std::memory_order_relaxed) - allocationsBefore;
+      ++run.framesAfterFirstSecond;
+    }
+  }
+  run.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  run.ended = ended;
+  platform::World::Reset();
+  return run;
+}
+
+void BM_FullBattle(benchmark::State& state) {
+  TheSetup();
+  double medianSum = 0.0;
+  double allocationsSum = 0.0;
+  double speedSum = 0.0;
+  double lengthSum = 0.0;
+  int runs = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    SBattleRun run = RunBattle();
+    state.ResumeTiming();
+    if (!run.ended || run.frameSeconds.empty()) {
+      state.SkipWithError("the battle did not end");
+      return;
+    }
+    std::vector<double> sorted = run.frameSeconds;
+    std::nth_element(sorted.begin(), sorted.begin() + static_cast<long>(sorted.size() / 2), sorted.end());
+    medianSum += sorted[sorted.size() / 2] * 1e6;
+    allocationsSum += run.framesAfterFirstSecond > 0
+                          ? static_cast<double>(run.allocationsAfterFirstSecond) / run.framesAfterFirstSecond
+                          : 0.0;
+    const double simulated = static_cast<double>(run.frameSeconds.size()) / 60.0;
+    speedSum += simulated / run.wallSeconds;
+    lengthSum += simulated;
+    ++runs;
+  }
+  if (runs == 0) return;
+  state.counters["frame_median_us"] = medianSum / runs;
+  state.counters["allocs_per_frame"] = allocationsSum / runs;
+  state.counters["sim_s_per_wall_s"] = speedSum / runs;
+  state.counters["battle_s"] = lengthSum / runs;
+}
+BENCHMARK(BM_FullBattle)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,103 @@
+#pragma once
+// The whole game for battle tests: the game root, the gameplay root with a new player, and the
+// Arena game system entered, with helpers to look at and end a battle.
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/Game.h"
+#include "game/arena/CArenaLevelController.h"
+#include "game/arena/battle/CArenaWheel.h"
+#include "game/arena/units/CUnitBase.h"
+#include "game/arena/units/CUnitManager.h"
+#include "game/core/CBaseGame.h"
+#include "game/core/CGameController.h"
+#include "game/core/CGameSystemManager.h"
+#include "game/core/CPlayerDataManager.h"
+#include "game/services/CAnalytics.h"
+#include "platform/core/Task.h"
+#include "platform/core/World.h"
+#include "platform/io/Files.h"
+#include "platform/sdk/Analytics.h"
+#include "support/WorldFixture.h"
+
+namespace Cobaltfern::testing {
+
+class BattleTest : public testsupport::WorldTest {
+ protected:
+  void SetUp() override {
+    WorldTest::SetUp();
+    RegisterGame();
+    ASSERT_NE(CBaseGame::CreateInstance(), nullptr);
+    ASSERT_NE(CGameController::CreateInstance(), nullptr);
+    platform::Files::Remove(platform::sdk::Analytics::EventsFilePath());
+    platform::Task<void> analytics = CAnalytics::InitializeProviders();
+    for (int i = 0; i < 10 && !analytics.IsCompleted(); ++i) Frames(1);
+    data = CGameController::Instance()->PlayerDataManager();
+    ASSERT_NE(data, nullptr);
+    CGameController::Instance()->GameSystemManager()->LoadGameSystem(EGameSystemType::Arena, false, {});
+    Frames(5);
+    level = platform::World::FindObjectOfType<CArenaLevelController>();
+    units = platform::World::FindObjectOfType<CUnitManager>();
+    ASSERT_NE(level, nullptr);
+    ASSERT_NE(units, nullptr);
+    level->OnBattleEnded.AddListener({this, [this](EBattleResult result) {
+                                        results.push_back(result);
+                                        endFrames.push_back(platform::Time::frameCount());
+                                      }});
+  }
+
+  // Adds a player unit on the first free player cell (it arrives on the board at once).
+  void Buy(EUnit kind) { ASSERT_TRUE(data->Units().AddUnit(kind, ETeam::Player)); }
+
+  std::vector<CUnitBase*> Team(ETeam team) const {
+    const std::vector<CUnitBase*>* list = units->GetUnits(team);
+    return list != nullptr ? *list : std::vector<CUnitBase*>{};
+  }
+  static void Kill(CUnitBase* unit) { unit->Health().DealDamage(unit->Health().Health(), EDamageType::Normal); }
+  void KillTeam(ETeam team) const {
+    for (CUnitBase* unit : Team(team)) {
+      if (!unit->Blackboard().IsDead) Kill(unit);
+    }
+  }
+
+  // Frames until the battle has ended (or the limit); the frame count run.
+  int RunUntilEnded(int maxFrames = 60 * 120) {
+    int n = 0;
+    const std::size_t before = results.size();
+    while (results.size() == before && n < maxFrames) {
+      Frames(1);
+      ++n;
+    }
+    return n;
+  }
+
+  // The analytics events of that name sent so far; with `info`, only those carrying it.
+  static int CountEvents(const std::string& name, const std::string& info = {}) {
+    std::ifstream in(platform::sdk::Analytics::EventsFilePath());
+    int n = 0;
+    for (std::string line; std::getline(in, line);) {
+      const nlohmann::json event = nlohmann::json::parse(line, nullptr, false);
+      if (!event.is_object() || event.value("event", "") != name) continue;
+      if (!info.empty() && (!event.contains("params") || event["params"].value("Info", "") != info)) continue;
+      ++n;
+    }
+    return n;
+  }
+
+  double Coins() const { return static_cast<double>(data->Currency().GetCurrency(ECurrency::SoftCurrency).Value); }
+
+  CPlayerDataManager* data = nullptr;
+  CArenaLevelController* level = nullptr;
+  CUnitManager* units = nullptr;
+  std::vector<EBattleResult> results;
+  std::vector<int> endFrames;
+};
+
+}  // namespace Cobaltfern::testing
