@@ -36,6 +36,12 @@ void CArenaNavigationMesh::Build(const platform::Transform& source) {
   settings.cellSize = 0.15f;
   settings.agentRadius = 0.4f;
   mesh.Build(geometry, settings);
+  // The units' navigation agents join the crowd over the newest mesh when they are switched on.
+  crowd.reset();
+  if (mesh.IsBuilt()) {
+    crowd = std::make_unique<platform::Crowd>(mesh.DetourNavMesh());
+    platform::Crowd::SetActive(crowd.get());
+  }
 }
 
 bool CArenaNavigationMesh::SamplePosition(const glm::vec3& position, glm::vec3& result) const {

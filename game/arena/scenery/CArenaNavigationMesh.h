@@ -7,6 +7,9 @@
 #include <glm/vec4.hpp>
 
 #include "platform/core/Component.h"
+#include <memory>
+
+#include "platform/navigation/Crowd.h"
 #include "platform/navigation/NavMesh.h"
 
 namespace Cobaltfern {
@@ -38,6 +41,7 @@ class CArenaNavigationMesh : public platform::Component {
  private:
   CArena* arena = nullptr;
   platform::navigation::NavMesh mesh;
+  std::unique_ptr<platform::Crowd> crowd;  // moves the units' agents over the mesh; the active one
   glm::vec4 arenaRect{-4.0f, -7.0f, 8.0f, 14.0f};
 };
 

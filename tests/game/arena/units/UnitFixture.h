@@ -20,8 +20,11 @@
 #include "game/arena/units/UnitBattleParts.h"
 #include "game/core/CTime.h"
 #include "platform/animation/Animator.h"
+#include "platform/core/Log.h"
 #include "platform/core/Object.h"
+#include "platform/navigation/Crowd.h"
 #include "platform/navigation/NavAgent.h"
+#include "platform/navigation/NavMesh.h"
 #include "platform/core/Random.h"
 #include "platform/core/Resources.h"
 #include "platform/scene/MeshRenderer.h"
@@ -50,6 +53,7 @@ class FakeArena : public IUnitBattleContext {
   void ReportUnitDeath(CUnitBase* unit) override { deaths.push_back(unit); }
   bool SamplePosition(const glm::vec3& point, glm::vec3& result) override {
     if (!meshAnswers) return false;
+    if (mesh != nullptr) return mesh->SamplePosition(point, 10.0f, result);
     result = point;
     return true;
   }
@@ -64,6 +68,7 @@ class FakeArena : public IUnitBattleContext {
   std::vector<SDamageInfo> damaged;
   std::vector<CUnitBase*> deaths;
   bool meshAnswers = true;
+  const platform::navigation::NavMesh* mesh = nullptr;
   float shake = 0.0f;
 };
 
@@ -102,10 +107,19 @@ class UnitTest : public testsupport::WorldTest {
     CTime::SetFrameDeltaSource(&platform::Time::deltaTime);
     CTime::UpdateDeltaTimeModifier(1.0f);
     platform::Random::InitState(7);
+    // A flat 40 x 40 ground around the origin and the crowd that walks it.
+    platform::navigation::NavMeshSource source;
+    const float h = 20.0f;
+    source.Append({{-h, 0, -h}, {h, 0, -h}, {h, 0, h}, {-h, 0, h}}, {0, 2, 1, 0, 3, 2});
+    ASSERT_TRUE(mesh.Build(source));
+    crowd = std::make_unique<platform::Crowd>(mesh.DetourNavMesh());
+    platform::Crowd::SetActive(crowd.get());
+    arena.mesh = &mesh;
   }
   void TearDown() override {
     WorldTest::TearDown();
     records.clear();
+    crowd.reset();
   }
 
   // A unit with a tank model (turret and barrel) or a helicopter model (body and rotor).
@@ -160,6 +174,8 @@ class UnitTest : public testsupport::WorldTest {
     return damage;
   }
 
+  platform::navigation::NavMesh mesh;
+  std::unique_ptr<platform::Crowd> crowd;
   FakeArena arena;
   std::vector<std::unique_ptr<CConfigUnit>> records;
   int nextIndex = 0;
