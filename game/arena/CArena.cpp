@@ -2,12 +2,18 @@
 
 #include "game/arena/CArenaLevelController.h"
 #include "game/arena/CArenaMovement.h"
+#include "game/arena/camera/CCameraController.h"
+#include "game/arena/camera/CCameraShake.h"
+#include "game/arena/effects/CParticleSystemManager.h"
+#include "game/arena/projectiles/CProjectileManager.h"
 #include "game/arena/grid/CArenaGrid.h"
 #include "game/arena/scenery/CArenaEnvironment.h"
 #include "game/arena/scenery/CArenaGenerator.h"
 #include "game/arena/scenery/CArenaNavigationMesh.h"
 #include "game/arena/units/CUnitManager.h"
+#include "game/core/CBaseGame.h"
 #include "game/core/CGameController.h"
+#include "game/core/CResources.h"
 
 namespace Cobaltfern {
 
@@ -20,6 +26,8 @@ void CArena::Build(platform::GameObject& root) {
   platform::GameObject::Create("Grid", &root.transform())->AddComponent<CArenaGrid>();
   platform::GameObject::Create("Movement", &root.transform())->AddComponent<CArenaMovement>();
   platform::GameObject::Create("UnitManager", &root.transform())->AddComponent<CUnitManager>();
+  platform::GameObject::Create("Effects", &root.transform())->AddComponent<CParticleSystemManager>();
+  platform::GameObject::Create("Projectiles", &root.transform())->AddComponent<CProjectileManager>();
   platform::GameObject::Create("LevelController", &root.transform())->AddComponent<CArenaLevelController>();
 }
 
@@ -35,13 +43,35 @@ void CArena::Init() {
   Movement = root.GetComponentInChildren<CArenaMovement>(true);
   UnitManager = root.GetComponentInChildren<CUnitManager>(true);
   LevelController = root.GetComponentInChildren<CArenaLevelController>(true);
+  ParticleSystemManager = root.GetComponentInChildren<CParticleSystemManager>(true);
+  ProjectileManager = root.GetComponentInChildren<CProjectileManager>(true);
 
   if (NavigationMesh != nullptr) NavigationMesh->Init(this);
   if (Generator != nullptr) Generator->Init(this);
   if (Grid != nullptr) Grid->Init(this);
   if (Movement != nullptr) Movement->Init(this);
   if (UnitManager != nullptr) UnitManager->Init(this);
-  if (LevelController != nullptr) LevelController->Init(this);
+  const CResources* resources = CBaseGame::IsNull() ? nullptr : CBaseGame::Instance()->Resources();
+  if (ParticleSystemManager != nullptr) ParticleSystemManager->Init(resources != nullptr ? &resources->ParticleSystems() : nullptr);
+  if (ProjectileManager != nullptr) {
+    ProjectileManager->SetArena(this);
+    ProjectileManager->Init(resources != nullptr ? &resources->Projectiles() : nullptr, ParticleSystemManager);
+  }
+  if (LevelController != nullptr) {
+    // The battle's pools and the camera shake, for the entry and the result sequences.
+    if (CProjectileManager* projectiles = ProjectileManager) {
+      LevelController->releaseProjectiles = [projectiles] { projectiles->Release(); };
+    }
+    if (CParticleSystemManager* effects = ParticleSystemManager) {
+      LevelController->releaseEffects = [effects] { effects->Release(); };
+      LevelController->playEffect = [effects](EParticleSystem kind, const glm::vec3& position) { effects->Spawn(kind, position); };
+    }
+    if (CCameraController* camera = CameraController(); camera != nullptr && camera->Shake != nullptr) {
+      CCameraShake* shake = camera->Shake;
+      LevelController->addShake = [shake](float intensity) { shake->AddNoise(intensity); };
+    }
+    LevelController->Init(this);
+  }
 }
 
 void CArena::Release() {

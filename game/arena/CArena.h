@@ -13,6 +13,8 @@ class CArenaLevelController;
 class CArenaMovement;
 class CArenaNavigationMesh;
 class CCameraController;
+class CParticleSystemManager;
+class CProjectileManager;
 class CUnitManager;
 
 class CArena : public platform::Component {
@@ -28,6 +30,8 @@ class CArena : public platform::Component {
   CArenaGrid* Grid = nullptr;
   CArenaMovement* Movement = nullptr;
   CUnitManager* UnitManager = nullptr;
+  CParticleSystemManager* ParticleSystemManager = nullptr;
+  CProjectileManager* ProjectileManager = nullptr;
   CArenaLevelController* LevelController = nullptr;
 
   // The game camera of the gameplay root (null without one).

@@ -106,9 +106,9 @@ void CArenaLevelController::EndBattle(EBattleResult result) {
   const float completeness = unitManager != nullptr ? unitManager->ComputeLevelCompleteness() : 0.0f;
   const SCurrency reward = economyController != nullptr ? economyController->ComputeLevelReward(completeness)
                                                         : SCurrency(ECurrency::SoftCurrency, Quad::Zero);
-  platform::Log::Info("Battle ended: {} at level {}, completeness {:.3f}, reward {}", result,
+  platform::Log::Info("Battle ended: {} at level {}, completeness {:.3f}, reward {} (frame {})", result,
                       playerDataManager != nullptr ? playerDataManager->Progress().Level : 0, completeness,
-                      reward.ToString());
+                      reward.ToString(), platform::Time::frameCount());
   // The plain reward is booked with the battle, before the level advances (see the top).
   if (playerDataManager != nullptr && reward.Value > Quad::Zero) {
     playerDataManager->Currency().AddCurrency(reward, ERewardSource::ArenaWheel);

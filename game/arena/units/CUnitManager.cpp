@@ -3,6 +3,9 @@
 #include <limits>
 
 #include "game/arena/CArena.h"
+#include "game/arena/camera/CCameraController.h"
+#include "game/arena/camera/CCameraShake.h"
+#include "game/arena/effects/CParticleSystemManager.h"
 #include "game/arena/grid/CArenaGrid.h"
 #include "game/core/CBaseGame.h"
 #include "game/core/CGameController.h"
@@ -25,8 +28,12 @@ void CUnitManager::Init(CArena* pArena) {
   arena = pArena;
   CGameController* game = CGameController::IsNull() ? nullptr : CGameController::Instance();
   const CResources* resources = CBaseGame::IsNull() ? nullptr : CBaseGame::Instance()->Resources();
+  // Arrivals puff through the arena's effects (made after this manager, so looked up when played).
+  auto effect = playEffect ? playEffect : [this](EParticleSystem kind, glm::vec3 position) {
+    if (CParticleSystemManager* effects = ParticleSystemManager()) effects->Spawn(kind, position);
+  };
   Init(arena != nullptr ? arena->Grid : nullptr, game != nullptr ? game->PlayerDataManager() : nullptr,
-       resources != nullptr ? &resources->Units() : nullptr, playEffect);
+       resources != nullptr ? &resources->Units() : nullptr, effect);
 }
 
 void CUnitManager::Init(CArenaGrid* pGrid, CPlayerDataManager* playerData, const CResourceManagerUnit* table,
@@ -173,6 +180,17 @@ CUnitBase* CUnitManager::FindNearestUnit(const glm::vec3& position, ETeam team) 
     }
   }
   return best;
+}
+
+CProjectileManager* CUnitManager::ProjectileManager() { return arena != nullptr ? arena->ProjectileManager : nullptr; }
+
+CParticleSystemManager* CUnitManager::ParticleSystemManager() {
+  return arena != nullptr ? arena->ParticleSystemManager : nullptr;
+}
+
+void CUnitManager::AddShake(float intensity) {
+  CCameraController* camera = arena != nullptr ? arena->CameraController() : nullptr;
+  if (camera != nullptr && camera->Shake != nullptr) camera->Shake->AddNoise(intensity);
 }
 
 int CUnitManager::GetAliveUnits(ETeam team) const {

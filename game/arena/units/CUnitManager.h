@@ -63,6 +63,10 @@ class CUnitManager : public platform::Component, public IUnitBattleContext {
   CUnitBase* FindNearestUnit(const glm::vec3& position, ETeam team) override {
     return static_cast<const CUnitManager*>(this)->FindNearestUnit(position, team);
   }
+  // The arena's pools and camera shake, for the units.
+  CProjectileManager* ProjectileManager() override;
+  CParticleSystemManager* ParticleSystemManager() override;
+  void AddShake(float intensity) override;
   int GetAliveUnits(ETeam team) const;
   bool HasPlayerUnits() const;
   // The destroyed share of the enemy line-up's strength; 0 when there is no enemy at all.
