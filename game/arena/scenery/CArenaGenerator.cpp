@@ -193,8 +193,11 @@ void CArenaGenerator::GenerateArena(EArena pArena, int seed) {
     return;
   }
   activeArena = pArena;
-  arenaRect = {(-width / 2 + 1) * TileSize, (-height / 2 + 1) * TileSize, (width - 2) * TileSize,
-               (height - 2) * TileSize};
+  // Halves are kept: the odd 9 rows give z from -7, inside the walls of rows 0 and 8.
+  const float w = static_cast<float>(width);
+  const float h = static_cast<float>(height);
+  arenaRect = {(-w / 2.0f + 1.0f) * TileSize, (-h / 2.0f + 1.0f) * TileSize, (w - 2.0f) * TileSize,
+               (h - 2.0f) * TileSize};
   platform::Random::InitState(seed);
   PrepareTemplates(*config);
 
