@@ -18,11 +18,8 @@
 #include "platform/core/Resources.h"
 #include "platform/core/Time.h"
 
-#if __has_include("game/arena/projectiles/CProjectileManager.h")
-#include "game/arena/projectiles/CProjectileManager.h"
-#define COBALTFERN_HAS_PROJECTILE_MANAGER 1
-#endif
 #include "game/arena/effects/CParticleSystemManager.h"
+#include "game/arena/projectiles/CProjectileManager.h"
 
 namespace Cobaltfern {
 
@@ -148,14 +145,12 @@ void CUnitBase::OnUnitCommand(CUnitCommand* command) {
       if (manager != nullptr) manager->ReportUnitDeath(this);
       break;
     case EUnitCommandType::AttackRange: {
-#ifdef COBALTFERN_HAS_PROJECTILE_MANAGER
       const auto* shot = static_cast<CUnitCommandAttackRange*>(command);
       if (manager != nullptr && shot->Target != nullptr) {
         if (CProjectileManager* projectiles = manager->ProjectileManager()) {
           projectiles->Fire(shot->Projectile, this, shot->Target);
         }
       }
-#endif
       break;
     }
     case EUnitCommandType::ParticleSystem: {

@@ -2,6 +2,9 @@
 
 #include "tests/game/arena/units/UnitFixture.h"
 
+#include "game/arena/projectiles/CProjectile.h"
+#include "game/arena/projectiles/CProjectileManager.h"
+#include "game/arena/projectiles/ProjectileTemplates.h"
 #include "platform/core/Log.h"
 
 namespace unittest {
@@ -115,6 +118,44 @@ TEST_F(UnitBattleTest, AKillingHitInsideAnotherUnitsCommandRunsTheWholeDeathInPl
   attacker->CommandHandler().Add(&melee);
   EXPECT_EQ(arena.damaged.size(), 1u);
   EXPECT_EQ(targetBus.Count(EUnitCommandType::Death), 1);
+}
+
+TEST_F(UnitBattleTest, AKillingShotLandsInsideTheProjectileUpdateAndTheShotIsGivenBackOnce) {
+  RegisterProjectileTemplates();
+  auto record = std::make_shared<CConfigProjectile>();
+  record->id = EProjectile::Basic;
+  record->template_ = "Projectiles/Basic";
+  CResourceManagerProjectile table;
+  table.Init({record});
+  auto* projectiles = platform::GameObject::Create("Projectiles")->AddComponent<CProjectileManager>();
+  projectiles->Init(&table, nullptr);
+  arena.projectiles = projectiles;
+
+  CUnitBase* shooter = MakeUnit({.attack = 500}, ETeam::Player, {0, 0, 0});
+  CUnitBase* target = MakeUnit({.health = 100}, ETeam::Enemy, {0, 0, 6});
+  shooter->StartBattle();
+  target->StartBattle();
+  Step();
+  BusLog targetBus;
+  targetBus.Listen(target);
+  CUnitCommandAttackRange shot(shooter);
+  shot.Set(EProjectile::Basic, target);
+  shooter->CommandHandler().Add(&shot);
+  ASSERT_EQ(projectiles->ActiveProjectiles().size(), 1u);
+  const int available = projectiles->GetPool(EProjectile::Basic)->AvailableCount();
+
+  for (int i = 0; i < 300 && arena.deaths.empty(); ++i) Step();
+  ASSERT_EQ(arena.deaths, (std::vector<CUnitBase*>{target}));
+  EXPECT_EQ(target->ActiveState()->Type(), EUnitState::Death);
+  EXPECT_EQ(targetBus.Count(EUnitCommandType::Death), 1);
+  EXPECT_EQ(target->CommandHandler().ActiveCount(), 0);
+  EXPECT_EQ(shooter->CommandHandler().ActiveCount(), 0);
+  EXPECT_TRUE(projectiles->ActiveProjectiles().empty());
+  EXPECT_EQ(projectiles->GetPool(EProjectile::Basic)->AvailableCount(), available + 1);
+  Step(60);
+  EXPECT_EQ(projectiles->GetPool(EProjectile::Basic)->AvailableCount(), available + 1);
+  EXPECT_EQ(arena.damaged.size(), 1u);
+  arena.projectiles = nullptr;
 }
 
 TEST_F(UnitBattleTest, RotateToCommands) {

@@ -63,6 +63,7 @@ class FakeArena : public IUnitBattleContext {
     return true;
   }
   void AddShake(float intensity) override { shake += intensity; }
+  CProjectileManager* ProjectileManager() override { return projectiles; }
 
   std::vector<CUnitBase*> units;
   std::vector<SDamageInfo> damaged;
@@ -70,6 +71,7 @@ class FakeArena : public IUnitBattleContext {
   bool meshAnswers = true;
   const platform::navigation::NavMesh* mesh = nullptr;
   float shake = 0.0f;
+  CProjectileManager* projectiles = nullptr;
 };
 
 // Every report on a unit's bus, as "<type> <status>".
