@@ -57,6 +57,10 @@ void CArena::Init() {
     ProjectileManager->SetArena(this);
     ProjectileManager->Init(resources != nullptr ? &resources->Projectiles() : nullptr, ParticleSystemManager);
   }
+  if (Movement != nullptr && ParticleSystemManager != nullptr) {
+    CParticleSystemManager* effects = ParticleSystemManager;
+    Movement->playEffect = [effects](EParticleSystem kind, glm::vec3 position) { effects->Spawn(kind, position); };
+  }
   if (LevelController != nullptr) {
     // The battle's pools and the camera shake, for the entry and the result sequences.
     if (CProjectileManager* projectiles = ProjectileManager) {
