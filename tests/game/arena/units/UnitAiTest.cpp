@@ -253,3 +253,43 @@ TEST_F(UnitAiTest, StateAssetsReadTheirClassKeyAndFields) {
 
 }  // namespace
 }  // namespace unittest
+
+namespace unittest {
+namespace {
+
+// Whole skirmishes on the flat test ground: every one must end with one side destroyed.
+class UnitSkirmishTest : public UnitTest {};
+
+TEST_F(UnitSkirmishTest, MixedSidesFightToTheEnd) {
+  const UnitSpec heli{.type = EUnitType::Helicopter,
+                      .health = 80,
+                      .attack = 9,
+                      .states = {"UnitStates/HelicopterIdle", "UnitStates/HelicopterAttack", "UnitStates/HelicopterDeath"},
+                      .id = EUnit::Helicopter_01_Hornet};
+  UseProjectiles();
+  for (int seed : {1, 2, 3, 4, 5}) {
+    platform::Random::InitState(seed);
+    for (int i = 0; i < 4; ++i) {
+      MakeUnit(i == 3 ? heli : UnitSpec{}, ETeam::Player, {-4.5f + 3.0f * static_cast<float>(i), 0, -6});
+      MakeUnit(i == 0 ? heli : UnitSpec{}, ETeam::Enemy, {-4.5f + 3.0f * static_cast<float>(i), 0, 6});
+    }
+    for (CUnitBase* unit : arena.units) unit->StartBattle();
+    auto alive = [&](ETeam team) {
+      int n = 0;
+      for (CUnitBase* unit : arena.units) n += unit->Blackboard().Team == team && !unit->Blackboard().IsDead ? 1 : 0;
+      return n;
+    };
+    int frames = 0;
+    while (alive(ETeam::Player) > 0 && alive(ETeam::Enemy) > 0 && frames < 60 * 180) {
+      Step();
+      ++frames;
+    }
+    EXPECT_TRUE(alive(ETeam::Player) == 0 || alive(ETeam::Enemy) == 0)
+        << "seed " << seed << ": " << alive(ETeam::Player) << " against " << alive(ETeam::Enemy) << " after 180 s";
+    for (CUnitBase* unit : arena.units) unit->gameObject().SetActive(false);
+    arena.units.clear();
+  }
+}
+
+}  // namespace
+}  // namespace unittest

@@ -3,8 +3,6 @@
 #include "tests/game/arena/units/UnitFixture.h"
 
 #include "game/arena/projectiles/CProjectile.h"
-#include "game/arena/projectiles/CProjectileManager.h"
-#include "game/arena/projectiles/ProjectileTemplates.h"
 #include "platform/core/Log.h"
 
 namespace unittest {
@@ -121,15 +119,7 @@ TEST_F(UnitBattleTest, AKillingHitInsideAnotherUnitsCommandRunsTheWholeDeathInPl
 }
 
 TEST_F(UnitBattleTest, AKillingShotLandsInsideTheProjectileUpdateAndTheShotIsGivenBackOnce) {
-  RegisterProjectileTemplates();
-  auto record = std::make_shared<CConfigProjectile>();
-  record->id = EProjectile::Basic;
-  record->template_ = "Projectiles/Basic";
-  CResourceManagerProjectile table;
-  table.Init({record});
-  auto* projectiles = platform::GameObject::Create("Projectiles")->AddComponent<CProjectileManager>();
-  projectiles->Init(&table, nullptr);
-  arena.projectiles = projectiles;
+  CProjectileManager* projectiles = UseProjectiles();
 
   CUnitBase* shooter = MakeUnit({.attack = 500}, ETeam::Player, {0, 0, 0});
   CUnitBase* target = MakeUnit({.health = 100}, ETeam::Enemy, {0, 0, 6});

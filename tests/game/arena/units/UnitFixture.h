@@ -12,6 +12,8 @@
 #include <glm/geometric.hpp>
 
 #include "game/arena/ai/CUnitStates.h"
+#include "game/arena/projectiles/CProjectileManager.h"
+#include "game/arena/projectiles/ProjectileTemplates.h"
 #include "game/arena/units/CUnitBase.h"
 #include "game/arena/units/CUnitComponents.h"
 #include "game/arena/units/CUnitMaterial.h"
@@ -170,6 +172,25 @@ class UnitTest : public testsupport::WorldTest {
     }
   }
 
+  // A real projectile manager with the three kinds, handed to the units.
+  CProjectileManager* UseProjectiles() {
+    RegisterProjectileTemplates();
+    std::vector<std::shared_ptr<const CConfigProjectile>> list;
+    for (const auto& [kind, path] : {std::pair{EProjectile::Basic, "Projectiles/Basic"},
+                                     std::pair{EProjectile::Heli, "Projectiles/Heli"},
+                                     std::pair{EProjectile::Ballistic, "Projectiles/Ballistic"}}) {
+      auto record = std::make_shared<CConfigProjectile>();
+      record->id = kind;
+      record->template_ = path;
+      list.push_back(record);
+    }
+    projectileTable.Init(list);
+    auto* projectiles = platform::GameObject::Create("Projectiles")->AddComponent<CProjectileManager>();
+    projectiles->Init(&projectileTable, nullptr);
+    arena.projectiles = projectiles;
+    return projectiles;
+  }
+
   static SUnitDamage Hit(CUnitBase* attacker, double multiplier = 1.0) {
     SUnitDamage damage(attacker, glm::vec3(0.0f));
     damage.Multiplier = multiplier;
@@ -179,6 +200,7 @@ class UnitTest : public testsupport::WorldTest {
   platform::navigation::NavMesh mesh;
   std::unique_ptr<platform::Crowd> crowd;
   FakeArena arena;
+  CResourceManagerProjectile projectileTable;
   std::vector<std::unique_ptr<CConfigUnit>> records;
   int nextIndex = 0;
 };
