@@ -208,6 +208,12 @@ platform::Routine CArenaLevelController::ProcessBoss(CUnitBase* boss, std::funct
   if (cameraToBoss) cameraToBoss(2.0f);
   co_await platform::WaitSeconds{1.0f};
   if (openBossShowcase) openBossShowcase(kind);
+  {
+    // The bus runs a command within its Add, so one made here for the roar is enough.
+    CUnitCommandAnimation roar(boss);
+    roar.Set(EUnitAnimation::Attack);
+    boss->CommandHandler().Add(&roar);
+  }
   co_await platform::WaitSeconds{2.0f};
   if (closeBossShowcase) closeBossShowcase();
   if (cameraToArena) cameraToArena(3.0f);

@@ -14,6 +14,8 @@
 #include "game/arena/units/CUnitManager.h"
 #include "game/arena/units/UnitTemplates.h"
 #include "game/core/CPlayerData.h"
+#include "game/core/CPlayerDataManager.h"
+#include "game/core/CSaveHandlerCobaltfern.h"
 #include "tests/game/core/ConfigTestSupport.h"
 #include "tests/game/core/PlayerDataFakes.h"
 
@@ -96,7 +98,9 @@ class ArenaTest : public ContentTest {
   }
 
   RecordingServices services;
-  CPlayerData data;
+  CSaveHandlerCobaltfern handler;
+  CPlayerDataManager manager{handler};
+  CPlayerData& data = manager.Data();
   CArenaGrid* grid = nullptr;
   CArenaMovement* movement = nullptr;
   CUnitManager* unitManager = nullptr;
