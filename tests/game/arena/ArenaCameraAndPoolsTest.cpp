@@ -9,6 +9,7 @@
 #include "game/arena/scenery/ArenaTemplates.h"
 #include "game/arena/scenery/CArenaEnvironment.h"
 #include "game/arena/scenery/CArenaGenerator.h"
+#include "game/arena/scenery/CArenaNavigationMesh.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Resources.h"
@@ -209,6 +210,26 @@ TEST_F(SceneryTest, TheBoardIsTheArenaOfTheHighestLevelReached) {
   // The same level keeps the same board.
   generator->RefreshArena();
   EXPECT_EQ(generator->Parts().front(), parts.front());
+}
+
+TEST_F(SceneryTest, TheNavigationMeshCoversTheGroundInsideTheWalls) {
+  auto* navigation = platform::GameObject::Create("Navigation")->AddComponent<CArenaNavigationMesh>();
+  generator->Init(nullptr, &resources->Arenas(), [&] { navigation->Build(generator->transform()); });
+  ASSERT_TRUE(navigation->Mesh().IsBuilt());
+  glm::vec3 point;
+  EXPECT_TRUE(navigation->SamplePosition({1.0f, 0.0f, 2.0f}, point));
+  EXPECT_NEAR(point.x, 1.0f, 0.2f);
+  EXPECT_NEAR(point.z, 2.0f, 0.2f);
+  EXPECT_FALSE(navigation->SamplePosition({40.0f, 0.0f, 40.0f}, point));
+  EXPECT_EQ(point, glm::vec3(0.0f));
+  platform::Random::InitState(11);
+  for (int i = 0; i < 20; ++i) {
+    ASSERT_TRUE(navigation->GetRandomPosition(point));
+    EXPECT_GE(point.x, -4.0f);
+    EXPECT_LE(point.x, 4.0f);
+    EXPECT_GE(point.z, -7.0f);
+    EXPECT_LE(point.z, 7.0f);
+  }
 }
 
 TEST_F(SceneryTest, InfiniteLoopBuildsNormandyOrDesert) {
