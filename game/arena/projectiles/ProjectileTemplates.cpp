@@ -22,7 +22,7 @@ platform::MeshId ProjectileMesh() {
 std::shared_ptr<platform::Material> ProjectileMaterial() {
   static std::weak_ptr<platform::Material> shared;
   if (auto material = shared.lock()) return material;
-  auto material = std::make_shared<platform::Material>("Unlit/Color", "Projectile");
+  auto material = std::make_shared<platform::Material>("Unlit", "Projectile");
   shared = material;
   return material;
 }
