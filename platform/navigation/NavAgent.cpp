@@ -39,9 +39,10 @@ void NavAgent::WriteParameters(bool stopped) {
   params.maxSpeed = stopped ? 0.0f : speed;
   params.collisionQueryRange = radius * 12.0f;
   params.pathOptimizationRange = radius * 30.0f;
-  params.separationWeight = 2.0f;
-  params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                       DT_CROWD_SEPARATION;
+  // No separation force: near its goal it balances the crowd's slow-down against neighbours and
+  // holds an agent short of its stopping distance for good. Avoidance keeps agents apart.
+  params.separationWeight = 0.0f;
+  params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
   if (obstacleAvoidanceType != ObstacleAvoidanceType::NoObstacleAvoidance) params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
   const int quality = std::clamp(static_cast<int>(obstacleAvoidanceType) - 1, 0, 3);
   params.obstacleAvoidanceType = static_cast<unsigned char>(quality);

@@ -208,6 +208,64 @@ TEST_F(UnitAiTest, IdleHelicopterKeepsItsAnimationWhileNoOpponentLives) {
   EXPECT_EQ(bus.Count(EUnitCommandType::Animation), 1);
 }
 
+TEST_F(UnitAiTest, MeleeHitsOnceAfterItsTimeAndABossAlsoShakesAndPushes) {
+  platform::Resources::OverrideJson("UnitStates/Melee", std::make_shared<nlohmann::json>(nlohmann::json{
+                                                            {"class", "CUnitStateAttackMelee"}, {"type", "Attack"}}));
+  const UnitSpec brawler{.type = EUnitType::Boss,
+                         .attack = 5,
+                         .states = {"UnitStates/BossIdle", "UnitStates/Melee"},
+                         .id = EUnit::Boss_01_DesertPhantom};
+  CUnitBase* boss = MakeUnit(brawler, ETeam::Enemy, {0, 0, 0});
+  CUnitBase* tank = MakeUnit({.health = 1000}, ETeam::Player, {0, 0, 2.5f});
+  boss->StartBattle();
+  tank->StartBattle();
+  BusLog bus;
+  bus.Listen(boss);
+  boss->ChangeState(EUnitState::Attack);
+  EXPECT_EQ(bus.Count(EUnitCommandType::Animation), 1);
+  Step(29);
+  EXPECT_TRUE(arena.damaged.empty());
+  Step(2);
+  ASSERT_EQ(arena.damaged.size(), 1u);
+  EXPECT_EQ(arena.damaged[0].Target, tank);
+  EXPECT_EQ(bus.Count(EUnitCommandType::Shake), 1);
+  EXPECT_EQ(bus.Count(EUnitCommandType::AddForce), 1);
+  Step(20);
+  EXPECT_EQ(arena.damaged.size(), 1u);
+  EXPECT_EQ(boss->ActiveState()->Type(), EUnitState::Attack);
+  Step(12);
+  EXPECT_EQ(boss->ActiveState()->Type(), EUnitState::Idle);
+  platform::Resources::OverrideJson("UnitStates/Melee", nullptr);
+}
+
+TEST_F(UnitAiTest, ChaseWalksUpToTheTargetThenAttacksAndMoveWandersThenIdles) {
+  platform::Resources::OverrideJson("UnitStates/Chase", std::make_shared<nlohmann::json>(nlohmann::json{
+                                                            {"class", "CUnitStateChase"}, {"type", "Idle"}}));
+  platform::Resources::OverrideJson("UnitStates/Wander", std::make_shared<nlohmann::json>(nlohmann::json{
+                                                             {"class", "CUnitStateMove"}, {"type", "Idle"}}));
+  CUnitBase* chaser = MakeUnit({.states = {"UnitStates/Chase", "UnitStates/TankAttack"}}, ETeam::Player, {0, 0, -6});
+  CUnitBase* wanderer = MakeUnit({.states = {"UnitStates/Wander"}}, ETeam::Player, {-3, 0, -6});
+  CUnitBase* target = MakeUnit({.health = 100000}, ETeam::Enemy, {0, 0, 6});
+  BusLog wander;
+  wander.Listen(wanderer);
+  for (CUnitBase* unit : {chaser, wanderer, target}) unit->StartBattle();
+  EXPECT_EQ(wander.Count(EUnitCommandType::Move), 1);  // toward the arena's random point (3, 0, 3)
+  int frames = 0;
+  while (chaser->ActiveState()->Type() != EUnitState::Attack && frames < 60 * 20) {
+    Step();
+    ++frames;
+  }
+  EXPECT_LT(frames, 60 * 20);
+  // It stopped within its stopping distance of the target's edge.
+  EXPECT_LT(glm::length(chaser->Blackboard().Position - target->Blackboard().Position), 0.7f + 0.9f + 0.5f);
+  Step(60 * 10);
+  // The wanderer reached its point and went Idle: a Move state again, so a second Move was sent.
+  EXPECT_GE(wander.Count(EUnitCommandType::Move), 2);
+  EXPECT_GT(wander.Count(EUnitCommandType::Sound), 2);  // its silent steps every 0.5 s
+  platform::Resources::OverrideJson("UnitStates/Chase", nullptr);
+  platform::Resources::OverrideJson("UnitStates/Wander", nullptr);
+}
+
 TEST_F(UnitAiTest, AimAnimationTable) {
   struct Case {
     float angle;

@@ -77,6 +77,17 @@ TEST_F(UnitBattleTest, EachCommandIsReportedActiveThenSuccessAndLeavesNothingBeh
   EXPECT_EQ(bus.entries, (std::vector<std::string>{"TakeDamage Active", "TakeDamage Success"}));
   EXPECT_EQ(target->CommandHandler().ActiveCount(), 0);
 
+  // Commands the unit has nothing to do for still complete.
+  class CUnitCommandAbility final : public CUnitCommand {
+   public:
+    using CUnitCommand::CUnitCommand;
+    EUnitCommandType Type() const override { return EUnitCommandType::Ability; }
+    const char* ClassName() const override { return "CUnitCommandAbility"; }
+  };
+  CUnitCommandAbility ability(target);
+  target->CommandHandler().Add(&ability);
+  EXPECT_EQ(ability.Status, EUnitCommandState::Success);
+
   bus.Clear();
   CUnitCommandIdle idle(target);
   target->CommandHandler().Add(&idle);

@@ -2,6 +2,10 @@
 
 #include "tests/game/arena/units/UnitFixture.h"
 
+#include "platform/render/NullRenderer.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/RenderSystem.h"
+
 namespace unittest {
 namespace {
 
@@ -77,6 +81,32 @@ TEST_F(UnitMaterialTest, DeathDissolvesAfterItsDelayAndHidesTheShadowAtOnce) {
     EXPECT_TRUE(model->enabled());
     EXPECT_EQ(model->propertyBlock().GetVector(CUnitMaterial::HashColorMask(), glm::vec4(1.0f)), glm::vec4(0.0f));
     arena.units.clear();
+  }
+}
+
+TEST_F(UnitMaterialTest, TheNullRendererRecordsTheBlockAndTheDissolveKeyword) {
+  CUnitBase* attacker = MakeUnit({.attack = 1000}, ETeam::Player, {0, 0, 0});
+  CUnitBase* unit = MakeUnit({}, ETeam::Enemy, {0, 0, 3});
+  platform::GameObject::Create("Camera")->AddComponent<platform::Camera>();
+  attacker->StartBattle();
+  unit->StartBattle();
+  unit->DealDamage(UnitTest::Hit(attacker));
+  Step(40);
+  platform::NullRenderer renderer;
+  platform::RenderSystem::Render(renderer);
+  const platform::MeshRenderer* model = unit->Material().Renderers()[0];
+  int seen = 0;
+  for (const platform::DrawCall& draw : renderer.Frame().draws) {
+    if (draw.properties != &model->propertyBlock()) continue;
+    ++seen;
+    EXPECT_TRUE(draw.material->IsKeywordEnabled("_DISSOLVE"));
+    EXPECT_GT(draw.properties->GetFloat(CUnitMaterial::HashDissolveParameter()), 0.0f);
+    EXPECT_EQ(draw.properties->GetFloat(CUnitMaterial::HashHitParameter(), -1.0f), 0.0f);
+  }
+  EXPECT_EQ(seen, 1);
+  // The shadow-only renderer is off and never drawn.
+  for (const platform::DrawCall& draw : renderer.Frame().draws) {
+    EXPECT_NE(draw.properties, &unit->Material().Renderers()[1]->propertyBlock());
   }
 }
 
