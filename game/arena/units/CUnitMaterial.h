@@ -1,7 +1,7 @@
 #pragma once
 // A unit's visual reactions: a short flash on every hit and a dissolve when it dies, through
-// one property block shared by the unit's renderers; switching renderers and shadows; the team
-// tint. Listens to the unit's command bus.
+// one property block shared by the unit's renderers; switching renderers and shadows. Listens to
+// the unit's command bus.
 
 #include <array>
 #include <string_view>
@@ -41,7 +41,7 @@ class CUnitMaterial {
   // Animates a property from 0 to 1 (cubic) over `duration` of game time after `delay` seconds.
   void InterpolateFloat(int propertyId, float duration, float delay, void (*onComplete)(CUnitMaterial&));
   void Release();
-  // The team's tint on every renderer.
+  // Sides look alike: the block keeps the colour each rank's shared material gives (nothing to do).
   void SetTeam(ETeam team);
 
   void OnUnitCommand(CUnitCommand* command);
