@@ -170,6 +170,35 @@ TEST_F(UnitAiTest, BossFlipsItsWeaponOnEveryEntryAndFiresTheSecondOneTwiceAsFast
   EXPECT_LE(arena.shake, 0.35f);
 }
 
+TEST_F(UnitAiTest, BossSwitchesWeaponsWithGrowingChanceAfterEachShotOfAKind) {
+  CUnitBase* boss = MakeUnit(Boss(), ETeam::Enemy, {0, 0, 0});
+  MakeUnit({.health = 1000000000}, ETeam::Player, {0, 0, 5});
+  boss->StartBattle();
+  boss->ChangeState(EUnitState::Attack);
+  auto* attack = dynamic_cast<CUnitStateAttackBoss*>(boss->ActiveState());
+  ASSERT_NE(attack, nullptr);
+  BusLog bus;
+  bus.Listen(boss);
+  int shots[4] = {}, switches[4] = {};
+  for (int frame = 0; frame < 60 * 900; ++frame) {
+    const EAttackType type = attack->AttackType();
+    const int count = attack->AttackCount();
+    const int before = bus.Count(EUnitCommandType::AttackRange);
+    platform::World::Frame();
+    boss->UpdateUnit();  // the target stands still
+    if (bus.Count(EUnitCommandType::AttackRange) == before) continue;
+    const int n = std::min(count + 1, 3);
+    ++shots[n];
+    switches[n] += attack->AttackType() != type ? 1 : 0;
+  }
+  ASSERT_EQ(boss->ActiveState(), attack);  // the target never fell: the same state all along
+  EXPECT_EQ(switches[1], 0);                // never after the first shot of a kind
+  ASSERT_GT(shots[2], 100);
+  EXPECT_NEAR(static_cast<double>(switches[2]) / shots[2], 0.5, 0.1);
+  ASSERT_GT(shots[3], 40);
+  EXPECT_GT(static_cast<double>(switches[3]) / shots[3], 0.5);  // 2/3 after the third, more later
+}
+
 TEST_F(UnitAiTest, DeathShowsItsEffectExceptForHelicoptersAndHidesTheUnitAfterTwoSeconds) {
   struct Case {
     UnitSpec spec;
