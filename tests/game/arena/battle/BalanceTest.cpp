@@ -14,6 +14,7 @@
 #include "game/core/CEconomyController.h"
 #include "game/core/CResources.h"
 #include "platform/core/Random.h"
+#include "game/arena/ai/CUnitStateBase.h"
 #include "tests/game/arena/battle/BattleFixture.h"
 
 namespace Cobaltfern::testing {
@@ -99,6 +100,21 @@ class Balance : public BattleTest {
     return sum;
   }
 
+  // Who is still standing, for a battle that does not end.
+  std::string Survivors() const {
+    std::string text = fmt::format("\n  battle active {}, evaluating {}, alive {} : {}", level->IsBattleActive(),
+                                   level->IsEvaluating(), units->GetAliveUnits(ETeam::Player),
+                                   units->GetAliveUnits(ETeam::Enemy));
+    for (const CUnitBase* unit : units->GetUnits()) {
+      if (unit->Blackboard().IsDead) continue;
+      const glm::vec3 p = unit->Blackboard().Position;
+      text += fmt::format("\n  {} {} health {}/{} state {} at ({:.1f}, {:.1f}, {:.1f})", unit->Config()->Id(),
+                          unit->Blackboard().Team, unit->Health().Health(), unit->Health().MaxHealth(),
+                          unit->ActiveState() != nullptr ? unit->ActiveState()->Type() : EUnitState::None, p.x, p.y, p.z);
+    }
+    return text;
+  }
+
   std::string LineUp(ETeam team) const {
     std::map<std::string, int> counts;
     for (const CUnitBase* unit : Team(team)) counts[fmt::format("{}", unit->Config()->Id())]++;
@@ -112,6 +128,8 @@ class Balance : public BattleTest {
 };
 
 TEST_F(Balance, APlainPlayerFightsTheFirstTwentyLevels) {
+  // The same run every time: the board generator seeds the generator from the player's seed.
+  data->Profile().Seed = 20;
   platform::Random::InitState(20);
   std::vector<SBalanceRow> rows;
   int battles = 0;
@@ -126,8 +144,7 @@ TEST_F(Balance, APlainPlayerFightsTheFirstTwentyLevels) {
     const double coins = Coins();
     ASSERT_TRUE(level->TryStartBattle()) << "level " << row.level;
     const int frames = RunUntilEnded(60 * 180);
-    ASSERT_FALSE(results.empty()) << "the battle at level " << row.level << " did not end";
-    ASSERT_LT(frames, 60 * 180) << "the battle at level " << row.level << " did not end";
+    ASSERT_LT(frames, 60 * 180) << "the battle at level " << row.level << " did not end:" << Survivors();
     row.result = results.back();
     row.seconds = frames / 60.0;
     row.reward = Coins() - coins;

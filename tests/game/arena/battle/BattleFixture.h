@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -33,10 +34,13 @@ class BattleTest : public testsupport::WorldTest {
  protected:
   void SetUp() override {
     WorldTest::SetUp();
+    platform::Files::Remove(platform::sdk::Analytics::EventsFilePath());
+    // A new player every time (a test may save its record).
+    std::error_code ignored;
+    std::filesystem::remove_all(std::filesystem::path(platform::Files::PersistentDataPath()) / "GameSave", ignored);
     RegisterGame();
     ASSERT_NE(CBaseGame::CreateInstance(), nullptr);
     ASSERT_NE(CGameController::CreateInstance(), nullptr);
-    platform::Files::Remove(platform::sdk::Analytics::EventsFilePath());
     platform::Task<void> analytics = CAnalytics::InitializeProviders();
     for (int i = 0; i < 10 && !analytics.IsCompleted(); ++i) Frames(1);
     data = CGameController::Instance()->PlayerDataManager();
@@ -67,13 +71,15 @@ class BattleTest : public testsupport::WorldTest {
     }
   }
 
-  // Frames until the battle has ended (or the limit); the frame count run.
+  // Frames until the battle has ended (or the limit); the frame count run. Notes the frame in
+  // which the end's evaluation was first seen running.
   int RunUntilEnded(int maxFrames = 60 * 120) {
     int n = 0;
     const std::size_t before = results.size();
     while (results.size() == before && n < maxFrames) {
       Frames(1);
       ++n;
+      if (evaluationFrame < 0 && level->IsEvaluating()) evaluationFrame = platform::Time::frameCount();
     }
     return n;
   }
@@ -97,6 +103,7 @@ class BattleTest : public testsupport::WorldTest {
   CArenaLevelController* level = nullptr;
   CUnitManager* units = nullptr;
   std::vector<EBattleResult> results;
+  int evaluationFrame = -1;
   std::vector<int> endFrames;
 };
 

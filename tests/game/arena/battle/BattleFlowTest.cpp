@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/arena/battle/CArenaWheel.h"
+#include "game/core/CSaveHandlerCobaltfern.h"
 #include "platform/core/Time.h"
 #include "tests/game/arena/battle/BattleFixture.h"
 
@@ -29,12 +30,11 @@ TEST_F(BattleFlow, VictoryBooksRewardAndLevelTogetherThenTheWheelLeadsBackIntoTh
   ASSERT_TRUE(level->TryStartBattle());
   Frames(3);
   KillTeam(ETeam::Enemy);
-  int evaluationFrame = -1;
-  while (results.empty() && platform::Time::frameCount() < 2000) {
-    Frames(1);
-    if (evaluationFrame < 0 && level->IsEvaluating()) evaluationFrame = platform::Time::frameCount();
-  }
+  std::vector<bool> changes;
+  level->OnBattleChanged.AddListener({this, [&](bool active) { changes.push_back(active); }});
+  RunUntilEnded();
   ASSERT_EQ(results, std::vector<EBattleResult>{EBattleResult::Victory});
+  EXPECT_EQ(changes, std::vector<bool>{false});
   // The end is judged on a tenth frame; the result comes 1 + 1 + 1 s later.
   EXPECT_EQ(evaluationFrame % 10, 0);
   EXPECT_NEAR(endFrames[0] - evaluationFrame, 180, 1);
@@ -49,6 +49,14 @@ TEST_F(BattleFlow, VictoryBooksRewardAndLevelTogetherThenTheWheelLeadsBackIntoTh
   for (const SUnit& record : data->Units().GetUnits()) EXPECT_NE(record.Team(), ETeam::Enemy);
   EXPECT_EQ(CountEvents("CompleteLevelWin", "1"), 1);
   EXPECT_EQ(CountEvents("CompleteLevelFail"), 0);
+
+  // A game stopped now, with the wheel open, keeps both the new level and the reward.
+  data->Save();
+  CPlayerDataManager reloaded(*CGameController::Instance()->SaveHandler());
+  reloaded.Load();
+  EXPECT_EQ(reloaded.Progress().Level, 2);
+  EXPECT_EQ(static_cast<double>(reloaded.Currency().GetCurrency(ECurrency::SoftCurrency).Value), Coins());
+  for (const SUnit& record : reloaded.Units().GetUnits()) EXPECT_NE(record.Team(), ETeam::Enemy);
 
   // The wheel is open with the plain reward; every unit is back in its pool.
   CArenaWheel* wheel = CArenaWheel::FindOpen();
@@ -83,6 +91,8 @@ TEST_F(BattleFlow, DefeatKeepsTheLevelAndTheEnemiesForARetry) {
   KillTeam(ETeam::Player);
   RunUntilEnded();
   ASSERT_EQ(results, std::vector<EBattleResult>{EBattleResult::Defeat});
+  EXPECT_EQ(evaluationFrame % 10, 0);
+  EXPECT_NEAR(endFrames[0] - evaluationFrame, 180, 1);  // 1 + 1.3 + 0.7 s
   EXPECT_EQ(data->Progress().Level, 1);
   EXPECT_EQ(data->Progress().DefeatCount, 1);
   EXPECT_EQ(CountEvents("CompleteLevelFail", "1"), 1);
@@ -102,10 +112,12 @@ TEST_F(BattleFlow, BothSidesFallingWithinTheSecondIsADraw) {
   Frames(3);
   KillTeam(ETeam::Enemy);
   while (!level->IsEvaluating()) Frames(1);
+  evaluationFrame = platform::Time::frameCount();
   Frames(40);  // inside the evaluation's second
   KillTeam(ETeam::Player);
   RunUntilEnded();
-  EXPECT_EQ(results, std::vector<EBattleResult>{EBattleResult::Draw});
+  ASSERT_EQ(results, std::vector<EBattleResult>{EBattleResult::Draw});
+  EXPECT_NEAR(endFrames[0] - evaluationFrame, 180, 1);  // 1 + 2 s
   EXPECT_EQ(data->Progress().Level, 1);
   EXPECT_EQ(CountEvents("CompleteLevelFail"), 1);
 }
@@ -118,6 +130,28 @@ TEST_F(BattleFlow, AUnitLeftWithoutAStateDoesNotHoldTheBattleOpen) {
   for (CUnitBase* enemy : Team(ETeam::Enemy)) enemy->ChangeState(EUnitState::None);
   RunUntilEnded(60 * 10);
   EXPECT_EQ(results, std::vector<EBattleResult>{EBattleResult::Victory});
+}
+
+TEST_F(BattleFlow, InterstitialsAreAskedForFromTheRemoteStartLevelOn) {
+  int asked = 0;
+  level->playInterstitial = [&] { ++asked; };
+  const auto fight = [&](std::int32_t atLevel) {
+    data->Progress().Level = atLevel;
+    if (!units->HasPlayerUnits()) Buy(EUnit::Tank_01_Pershing);
+    ASSERT_TRUE(level->TryStartBattle());
+    Frames(2);
+    KillTeam(ETeam::Player);  // a defeat keeps the level
+    RunUntilEnded();
+    ASSERT_NE(CArenaWheel::FindOpen(), nullptr);
+    CArenaWheel::FindOpen()->DiscardReward();
+    Frames(2);
+  };
+  fight(5);
+  EXPECT_EQ(asked, 0);
+  fight(6);  // "InterestStartLevel" is 6 by default
+  EXPECT_EQ(asked, 1);
+  fight(7);
+  EXPECT_EQ(asked, 2);
 }
 
 // The destroyed share of the enemy's strength, which the reward is computed from.
