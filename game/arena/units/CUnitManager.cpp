@@ -6,6 +6,7 @@
 #include "game/arena/camera/CCameraController.h"
 #include "game/arena/camera/CCameraShake.h"
 #include "game/arena/effects/CParticleSystemManager.h"
+#include "game/arena/scenery/CArenaNavigationMesh.h"
 #include "game/arena/grid/CArenaGrid.h"
 #include "game/core/CBaseGame.h"
 #include "game/core/CGameController.h"
@@ -186,6 +187,14 @@ CProjectileManager* CUnitManager::ProjectileManager() { return arena != nullptr 
 
 CParticleSystemManager* CUnitManager::ParticleSystemManager() {
   return arena != nullptr ? arena->ParticleSystemManager : nullptr;
+}
+
+bool CUnitManager::SamplePosition(const glm::vec3& point, glm::vec3& result) {
+  return arena != nullptr && arena->NavigationMesh != nullptr && arena->NavigationMesh->SamplePosition(point, result);
+}
+
+bool CUnitManager::GetRandomPosition(glm::vec3& result) {
+  return arena != nullptr && arena->NavigationMesh != nullptr && arena->NavigationMesh->GetRandomPosition(result);
 }
 
 void CUnitManager::AddShake(float intensity) {

@@ -67,6 +67,11 @@ class CUnitManager : public platform::Component, public IUnitBattleContext {
   CProjectileManager* ProjectileManager() override;
   CParticleSystemManager* ParticleSystemManager() override;
   void AddShake(float intensity) override;
+  // Hits and deaths raise OnUnitDamaged and OnUnitDeath; positions come from the arena's mesh.
+  void ReportUnitDamaged(const SDamageInfo& info) override { OnUnitDamaged.Invoke(info); }
+  void ReportUnitDeath(CUnitBase* unit) override { OnUnitDeath.Invoke(unit); }
+  bool SamplePosition(const glm::vec3& point, glm::vec3& result) override;
+  bool GetRandomPosition(glm::vec3& result) override;
   int GetAliveUnits(ETeam team) const;
   bool HasPlayerUnits() const;
   // The destroyed share of the enemy line-up's strength; 0 when there is no enemy at all.
