@@ -18,6 +18,8 @@
 #include "game/arena/units/CUnitManager.h"
 #include "game/core/CBaseGame.h"
 #include "game/core/CEconomyController.h"
+#include "game/core/CGameController.h"
+#include "game/core/CGameSystemManager.h"
 #include "game/core/CPlayerDataManager.h"
 #include "game/core/CRemoteConfigCobaltfern.h"
 #include "game/services/CAnalytics.h"
@@ -179,7 +181,11 @@ void CArenaLevelController::OpenArenaWheel(const SCurrency& reward, EBattleResul
 }
 
 void CArenaLevelController::CloseArenaWheel() {
-  if (unloadAssets) unloadAssets();
+  if (unloadAssets) {
+    unloadAssets();
+  } else if (!CGameController::IsNull() && CGameController::Instance()->GameSystemManager() != nullptr) {
+    CGameController::Instance()->GameSystemManager()->UnloadAssets({});
+  }
   auto reenter = [this] {
     if (hideBackground) hideBackground();
     Enable();
