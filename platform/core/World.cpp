@@ -182,11 +182,14 @@ static void DestroyComponentNow(Component* c) {
   if (it != list.end()) list.erase(it);
 }
 
-static void DestroyObjectNow(GameObject* o) {
+// Destruction runs in two passes: first every destroyed hook of the tree (children before their
+// parent), then the memory goes. A hook may still read any object going away with it, as
+// siblings and parents often unsubscribe from one another.
+static void RunDestroyHooks(GameObject* o) {
   o->destroyRequested_ = true;
   if (o->activeInHierarchy_) Refresh(o, false);
   const auto children = o->transform_.children_;
-  for (Transform* child : children) DestroyObjectNow(&child->gameObject());
+  for (Transform* child : children) RunDestroyHooks(&child->gameObject());
   for (std::size_t i = 0; i < o->components_.size(); ++i) {
     Component* c = o->components_[i].get();
     StopRoutinesOf(c);
@@ -195,6 +198,11 @@ static void DestroyObjectNow(GameObject* o) {
       HookAccess::Destroyed(c);
     }
   }
+}
+
+static void FreeTree(GameObject* o) {
+  const auto children = o->transform_.children_;
+  for (Transform* child : children) FreeTree(&child->gameObject());
   if (Transform* parent = o->transform_.parent_) {
     auto& siblings = parent->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), &o->transform_), siblings.end());
@@ -203,6 +211,12 @@ static void DestroyObjectNow(GameObject* o) {
     RemoveRoot(SceneOfRoot(o), o);
   }
   DeleteObject(o);
+}
+
+static void DestroyObjectNow(GameObject* o) {
+  Ref<GameObject> ref(o);
+  RunDestroyHooks(o);
+  if (ref) FreeTree(o);
 }
 
 static void MarkDestroyRequested(GameObject* o) {
@@ -217,14 +231,22 @@ static void FlushDestroyed() {
     // Handles first: anything already gone (a child of an earlier entry) is skipped.
     std::vector<Ref<Object>> batch(queue.begin(), queue.end());
     queue.clear();
+    // Components first; then the objects, all their hooks before any memory goes.
+    std::vector<Ref<GameObject>> objects;
     for (auto& ref : batch) {
       Object* obj = ref.Get();
       if (obj == nullptr) continue;
       if (auto* go = dynamic_cast<GameObject*>(obj)) {
-        DestroyObjectNow(go);
+        objects.emplace_back(go);
       } else if (auto* c = dynamic_cast<Component*>(obj)) {
         DestroyComponentNow(c);
       }
+    }
+    for (auto& o : objects) {
+      if (o) RunDestroyHooks(o.Get());
+    }
+    for (auto& o : objects) {
+      if (o) FreeTree(o.Get());
     }
   }
   S().unloading.erase(std::remove_if(S().unloading.begin(), S().unloading.end(),
@@ -668,20 +690,20 @@ void World::SendQuit() { ForEachLiveComponent([](Component* c) { HookAccess::Qui
 void World::Shutdown() {
   State& s = S();
   WorldImpl::FlushDestroyed();
+  // Every root of the loaded and the still unloading scenes: all destroyed hooks first, so no
+  // hook meets an object that another root's teardown has already freed.
+  std::vector<Ref<GameObject>> roots;
   for (Scene* scene : LoadedScenes()) {
-    const auto roots = scene->roots_;
-    for (GameObject* root : roots) {
-      Ref<GameObject> ref(root);
-      if (ref) WorldImpl::DestroyObjectNow(root);
-    }
+    for (GameObject* root : scene->roots_) roots.emplace_back(root);
   }
-  // Objects still in unloading scenes.
   for (auto& scene : s.unloading) {
-    const auto roots = scene->roots_;
-    for (GameObject* root : roots) {
-      Ref<GameObject> ref(root);
-      if (ref) WorldImpl::DestroyObjectNow(root);
-    }
+    for (GameObject* root : scene->roots_) roots.emplace_back(root);
+  }
+  for (auto& root : roots) {
+    if (root) WorldImpl::RunDestroyHooks(root.Get());
+  }
+  for (auto& root : roots) {
+    if (root) WorldImpl::FreeTree(root.Get());
   }
   for (auto& e : s.routines) {
     if (e->root) e->root.destroy();

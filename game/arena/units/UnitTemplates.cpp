@@ -22,8 +22,10 @@ namespace {
 
 // Where the unit records live; every record's template is registered from it.
 constexpr const char* kUnitTable = "Content/Units";
-// Helicopters hover this high over their cell.
-constexpr float kHoverHeight = 1.2f;
+// A helicopter's body sits this high over its root: on the board it waits just above its cell,
+// and in battle the hover lifts the root, so the body is where the shots aimed at it arrive
+// (the root's height plus the helicopter's aim offset).
+constexpr float kHoverHeight = CUnitBase::PositionOffsetHelicopter;
 constexpr float kBossScale = 1.8f;
 
 struct SUnitLook {

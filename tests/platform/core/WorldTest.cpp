@@ -99,6 +99,40 @@ TEST_F(World_, HandlesKnowTheirTargetWasDestroyed) {
   EXPECT_NE(ho.Get(), other);
 }
 
+// Reads a component elsewhere when it goes, as a listener unsubscribing does.
+class Probe : public Component {
+ public:
+  Recorder* source = nullptr;
+  int* out = nullptr;
+
+ protected:
+  void OnDestroyed() override { *out = source->updates; }
+};
+
+TEST_F(World_, EveryDestroyedHookOfATreeOrAShutdownRunsBeforeAnyMemoryIsFreed) {
+  int seen = -1;
+  // The source sits in an earlier sibling, so a child-by-child teardown would free it first.
+  GameObject* root = GameObject::Create("root");
+  auto* source = GameObject::Create("source", &root->transform())->AddComponent<Recorder>("s");
+  auto* probe = GameObject::Create("listener", &root->transform())->AddComponent<Probe>();
+  probe->source = source;
+  probe->out = &seen;
+  Frames(2);
+  World::Destroy(root);
+  Frames(1);
+  EXPECT_EQ(seen, 2);
+
+  // Across roots at shutdown: the source's root comes first.
+  seen = -1;
+  auto* source2 = GameObject::Create("source2")->AddComponent<Recorder>("s2");
+  auto* probe2 = GameObject::Create("listener2")->AddComponent<Probe>();
+  probe2->source = source2;
+  probe2->out = &seen;
+  Frames(1);
+  World::Shutdown();
+  EXPECT_EQ(seen, 1);
+}
+
 TEST_F(World_, FindsComponentsInScenesAndChildren) {
   GameObject* root = GameObject::Create("root");
   GameObject* a = GameObject::Create("a", &root->transform());
