@@ -1,7 +1,8 @@
 // The first 20 levels played as a plain player plays them: buy whatever the coins allow (the
 // cheaper of tank and helicopter at the arena menu's prices) while a board cell is free, merge
-// every equal pair, fight, and close the wheel for the plain reward. Every battle must end; the
-// table of levels, line-ups, results and rewards is printed for the balance notes.
+// every equal pair, fight, and close the wheel for the plain reward. Every battle must end and
+// the player must get past level 20; the table of levels, line-ups (with their strength in
+// rank-1 units), results and rewards is printed for the balance notes.
 
 #include <gtest/gtest.h>
 
@@ -127,13 +128,16 @@ class Balance : public BattleTest {
   }
 };
 
+// Enough for a player who wins a level in three tries on average.
+constexpr int MaxBattles = 120;
+
 TEST_F(Balance, APlainPlayerFightsTheFirstTwentyLevels) {
   // The same run every time: the board generator seeds the generator from the player's seed.
   data->Profile().Seed = 20;
   platform::Random::InitState(20);
   std::vector<SBalanceRow> rows;
   int battles = 0;
-  while (data->Progress().Level <= 20 && battles < 40) {
+  while (data->Progress().Level <= 20 && battles < MaxBattles) {
     PrepareArmy();
     SBalanceRow row;
     row.level = data->Progress().Level;
@@ -168,6 +172,8 @@ TEST_F(Balance, APlainPlayerFightsTheFirstTwentyLevels) {
   }
   std::printf("\n%d battles, %d won; level %d reached\n", static_cast<int>(rows.size()), wins,
               data->Progress().Level);
+  // The defeat easing carries a plain player through every level in time.
+  EXPECT_GT(data->Progress().Level, 20) << "after " << rows.size() << " battles";
   RecordProperty("battles", static_cast<int>(rows.size()));
   RecordProperty("wins", wins);
   RecordProperty("level", data->Progress().Level);
