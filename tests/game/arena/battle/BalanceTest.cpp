@@ -135,6 +135,8 @@ TEST_F(Balance, APlainPlayerFightsTheFirstTwentyLevels) {
   // The same run every time: the board generator seeds the generator from the player's seed.
   data->Profile().Seed = 20;
   platform::Random::InitState(20);
+  // Interstitials answer on the ad service's own clock; the balance is the battles' alone.
+  level->playInterstitial = [] {};
   std::vector<SBalanceRow> rows;
   int battles = 0;
   while (data->Progress().Level <= 20 && battles < MaxBattles) {
