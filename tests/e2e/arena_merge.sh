@@ -64,4 +64,30 @@ tail -n +"$(( $(wc -l < "$dir/held-whole.log") + 1 ))" "$log" > "$dir/after-held
 [ "$(player_units "$dir/after-held.log")" = "Tank_02_STRV Player (3, 2);" ] \
   || fail "after a save mid-drag: $(board "$dir/after-held.log")"
 
+# 5. A tank dragged onto a helicopter swaps places with it, and the next run keeps the swap.
+swap="$dir/swap"
+cat > "$dir/swap.txt" <<'SCRIPT'
+at 120 buy tank
+at 121 buy helicopter
+at 140 down cell 0 0
+at 145 move cell 1 0
+at 150 move cell 1 0
+at 160 up cell 1 0
+at 200 quit
+SCRIPT
+"$game" --headless --frames 400 --data-dir "$swap" --seed 10 --script "$dir/swap.txt" 2>"$dir/swap.log"
+grep -q "Script line" "$swap/cobaltfern.log" && fail "a swap script line failed: $(grep 'Script line' "$swap/cobaltfern.log")"
+cp "$swap/cobaltfern.log" "$dir/swap-first.log"
+"$game" --headless --frames 150 --data-dir "$swap" --seed 11 2>>"$dir/swap.log"
+tail -n +"$(( $(wc -l < "$dir/swap-first.log") + 1 ))" "$swap/cobaltfern.log" > "$dir/swap-second.log"
+swapped="$(player_units "$dir/swap-second.log")"
+case "$swapped" in
+  *"Tank_01_Pershing Player (1, 0);"*) ;;
+  *) fail "after the swap: $(board "$dir/swap-second.log")" ;;
+esac
+case "$swapped" in
+  *"Helicopter_01_Hornet Player (0, 0);"*) ;;
+  *) fail "after the swap: $(board "$dir/swap-second.log")" ;;
+esac
+
 echo "arena_merge: ok"
