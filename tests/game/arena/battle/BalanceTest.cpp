@@ -1,8 +1,12 @@
 // The first 20 levels played as a plain player plays them: buy whatever the coins allow (the
 // cheaper of tank and helicopter at the arena menu's prices) while a board cell is free, merge
-// every equal pair, fight, and close the wheel for the plain reward. Every battle must end and
-// the player must get past level 20; the table of levels, line-ups (with their strength in
-// rank-1 units), results and rewards is printed for the balance notes.
+// every equal pair, fight, and close the wheel for the plain reward. Every battle must end; the
+// content must let such a player win most battles, lose some (the bosses and the bought line-up
+// of level 15 take a few tries) and get past level 20. The table of levels, line-ups (with their
+// strength in rank-1 units), results and rewards is printed for the balance notes.
+//
+// The bounds are loose on purpose: the run is seeded, but battles do not replay exactly, and the
+// bought line-up of level 15 differs from run to run; some of them take the player many tries.
 
 #include <gtest/gtest.h>
 
@@ -172,10 +176,15 @@ TEST_F(Balance, APlainPlayerFightsTheFirstTwentyLevels) {
                 row.playerStrength, row.enemy.c_str(), row.enemyStrength, fmt::format("{}", row.result).c_str(),
                 row.reward, row.seconds);
   }
-  std::printf("\n%d battles, %d won; level %d reached\n", static_cast<int>(rows.size()), wins,
-              data->Progress().Level);
-  // The defeat easing carries a plain player through every level in time.
-  EXPECT_GT(data->Progress().Level, 20) << "after " << rows.size() << " battles";
+  const int played = static_cast<int>(rows.size());
+  std::printf("\n%d battles, %d won (%.0f%%); level %d reached\n", played, wins,
+              played > 0 ? 100.0 * wins / played : 0.0, data->Progress().Level);
+  // Every level is won in the end, most battles are won, and some are lost. Well tuned content
+  // wins about two battles in three; a share below two in five means the enemies outgrow the
+  // player.
+  EXPECT_GT(data->Progress().Level, 20) << "after " << played << " battles";
+  EXPECT_GE(wins * 5, played * 2) << wins << " of " << played << " battles won";
+  EXPECT_LT(wins, played) << "a plain player never lost a battle";
   RecordProperty("battles", static_cast<int>(rows.size()));
   RecordProperty("wins", wins);
   RecordProperty("level", data->Progress().Level);
