@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include <functional>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,21 +20,30 @@ namespace Log {
 
 void Write(LogLevel level, std::string_view message);
 
+// Lines are formatted into a buffer on the stack (only very long ones spill to the heap), so a
+// line logged during a frame allocates nothing unless a capture keeps it.
+template <class... Args>
+void WriteFormatted(LogLevel level, fmt::format_string<Args...> f, Args&&... args) {
+  fmt::memory_buffer line;
+  fmt::format_to(std::back_inserter(line), f, std::forward<Args>(args)...);
+  Write(level, std::string_view(line.data(), line.size()));
+}
+
 template <class... Args>
 void Info(fmt::format_string<Args...> f, Args&&... args) {
-  Write(LogLevel::Info, fmt::format(f, std::forward<Args>(args)...));
+  WriteFormatted(LogLevel::Info, f, std::forward<Args>(args)...);
 }
 template <class... Args>
 void Warning(fmt::format_string<Args...> f, Args&&... args) {
-  Write(LogLevel::Warning, fmt::format(f, std::forward<Args>(args)...));
+  WriteFormatted(LogLevel::Warning, f, std::forward<Args>(args)...);
 }
 template <class... Args>
 void Error(fmt::format_string<Args...> f, Args&&... args) {
-  Write(LogLevel::Error, fmt::format(f, std::forward<Args>(args)...));
+  WriteFormatted(LogLevel::Error, f, std::forward<Args>(args)...);
 }
 template <class... Args>
 void Exception(fmt::format_string<Args...> f, Args&&... args) {
-  Write(LogLevel::Exception, fmt::format(f, std::forward<Args>(args)...));
+  WriteFormatted(LogLevel::Exception, f, std::forward<Args>(args)...);
 }
 
 // Opens (appending) the log file; lines written before are only on stderr.

@@ -32,6 +32,9 @@ struct State {
 
   std::vector<Component*> updateList;
   std::vector<Component*> pendingAdd;
+  std::vector<Component*> merging;  // MergePending's batch, kept for its room
+  // Refresh's snapshots of child lists, one segment per level of the walk, kept for its room.
+  std::vector<Transform*> refreshChildren;
   bool listHasHoles = false;
   std::uint64_t enableSequence = 0;
 
@@ -138,9 +141,15 @@ static void Refresh(GameObject* o, bool parentActive) {
       StopRoutinesOf(c);
     }
   }
-  // Children follow the state this object has now (a hook may have changed it again).
-  const auto children = o->transform_.children_;
-  for (Transform* child : children) Refresh(&child->gameObject(), o->activeInHierarchy_);
+  // Children follow the state this object has now (a hook may have changed it again). The walk
+  // takes a snapshot of the child list, as hooks may reparent; each level appends its snapshot
+  // to one shared list and drops it again, so switching pooled objects allocates nothing.
+  auto& snapshot = S().refreshChildren;
+  const std::size_t begin = snapshot.size();
+  snapshot.insert(snapshot.end(), o->transform_.children_.begin(), o->transform_.children_.end());
+  const std::size_t end = snapshot.size();
+  for (std::size_t i = begin; i < end; ++i) Refresh(&snapshot[i]->gameObject(), o->activeInHierarchy_);
+  snapshot.resize(begin);
 }
 
 static bool ParentActive(GameObject* o) {
@@ -336,7 +345,10 @@ static void MergePending() {
     s.listHasHoles = false;
   }
   if (s.pendingAdd.empty()) return;
-  std::vector<Component*> added;
+  // The batch is swapped out (a Start hook may enable more components) into a list that keeps
+  // its room from frame to frame.
+  std::vector<Component*>& added = s.merging;
+  added.clear();
   added.swap(s.pendingAdd);
   for (Component* c : added) {
     auto pos = std::upper_bound(s.updateList.begin(), s.updateList.end(), c, [](const Component* a, const Component* b) {
@@ -716,6 +728,7 @@ void World::Shutdown() {
   s.active = nullptr;
   s.updateList.clear();
   s.pendingAdd.clear();
+  s.merging.clear();
   s.destroyQueue.clear();
   s.asyncLoads.clear();
   s.constructed.clear();

@@ -54,7 +54,14 @@ void Render(IRenderer& renderer) {
   renderer.SetLight(Light());
   auto& sorted = Sorted();
   sorted.assign(Camera::allCameras().begin(), Camera::allCameras().end());
-  std::stable_sort(sorted.begin(), sorted.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  // Stable insertion sort in place: there are only a few cameras, and std::stable_sort would
+  // take a temporary buffer from the heap every frame.
+  for (std::size_t i = 1; i < sorted.size(); ++i) {
+    Camera* camera = sorted[i];
+    std::size_t j = i;
+    for (; j > 0 && camera->depth < sorted[j - 1]->depth; --j) sorted[j] = sorted[j - 1];
+    sorted[j] = camera;
+  }
   for (Camera* camera : sorted) {
     if (camera->isActiveAndEnabled()) RenderCamera(renderer, *camera);
   }

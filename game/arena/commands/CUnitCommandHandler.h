@@ -16,7 +16,10 @@ class CUnitCommandHandler {
  public:
   static constexpr int ListCapacity = 5;
 
-  CUnitCommandHandler() = default;
+  // Every list gets its room when the unit is made, so commands in battle allocate nothing.
+  CUnitCommandHandler() {
+    for (auto& list : activeCommandsDb) list.reserve(ListCapacity);
+  }
   CUnitCommandHandler(const CUnitCommandHandler&) = delete;
   CUnitCommandHandler& operator=(const CUnitCommandHandler&) = delete;
 

@@ -7,7 +7,11 @@
 namespace Cobaltfern {
 namespace {
 
+// The journal is for tests and diagnostics; it keeps the last few hundred requests.
+constexpr std::size_t JournalLimit = 512;
+
 struct State {
+  State() { journal.reserve(JournalLimit); }
   std::vector<std::string> journal;
   int nextHandle = 1;
 };
@@ -19,8 +23,7 @@ State& Audio() {
 
 void Note(std::string text) {
   auto& journal = Audio().journal;
-  // The journal is for tests and diagnostics; it keeps the last few hundred requests.
-  if (journal.size() >= 512) journal.erase(journal.begin(), journal.begin() + 256);
+  if (journal.size() >= JournalLimit) journal.erase(journal.begin(), journal.begin() + 256);
   journal.push_back(std::move(text));
 }
 

@@ -85,6 +85,7 @@ void CUnitBase::UpdateUnit() {
   // nor be hit: it is out of the fight, so its side can still lose and the battle end.
   blackboard.IsDead = activeState != nullptr ? activeState->Type() == EUnitState::Death : inBattle;
   time->Update();
+  if (material) material->Update();
 }
 
 void CUnitBase::ChangeState(EUnitState state) {

@@ -4,6 +4,7 @@
 
 #include "game/arena/units/CUnitBase.h"
 #include "game/core/CTime.h"
+#include "platform/core/Time.h"
 #include "platform/scene/MeshRenderer.h"
 
 namespace Cobaltfern {
@@ -79,10 +80,7 @@ CUnitMaterial::Process* CUnitMaterial::Find(int propertyId) {
   return nullptr;
 }
 
-void CUnitMaterial::Stop(Process& process) {
-  if (process.running) unit->StopRoutine(process.handle);
-  process = Process{};
-}
+void CUnitMaterial::Stop(Process& process) { process = Process{}; }
 
 bool CUnitMaterial::IsAnimating(int propertyId) const {
   return std::any_of(processDb.begin(), processDb.end(),
@@ -91,27 +89,52 @@ bool CUnitMaterial::IsAnimating(int propertyId) const {
 
 void CUnitMaterial::InterpolateFloat(int propertyId, float duration, float delay, void (*onComplete)(CUnitMaterial&)) {
   if (Process* running = Find(propertyId)) Stop(*running);
+  // A hidden unit does not animate (its animations also end when it is released).
+  if (!unit->gameObject().activeInHierarchy()) return;
   auto slot = std::find_if(processDb.begin(), processDb.end(), [](const Process& p) { return !p.running; });
   if (slot == processDb.end()) return;  // every property already animates: the table holds five
-  // Filed before the routine's first step, so a routine that ends at once clears its own slot.
+  *slot = Process{};
   slot->propertyId = propertyId;
   slot->running = true;
-  slot->handle = unit->StartRoutine(ValueRoutine(propertyId, duration, delay, onComplete));
-  if (!unit->gameObject().activeInHierarchy()) *slot = Process{};
+  slot->duration = duration;
+  slot->onComplete = onComplete;
+  slot->frame = platform::Time::frameCount();
+  if (delay > 0.0f) {
+    slot->delaying = true;
+    slot->until = static_cast<double>(platform::Time::time()) + delay;
+    return;
+  }
+  Advance(*slot);
 }
 
-platform::Routine CUnitMaterial::ValueRoutine(int propertyId, float duration, float delay,
-                                              void (*onComplete)(CUnitMaterial&)) {
-  if (delay > 0.0f) co_await platform::WaitSeconds{delay};
-  float t = 0.0f;
-  while (t < duration) {
-    t += CTime::GetDeltaTime();
-    const float x = duration > 0.0f ? t / duration : 1.0f;
-    SetFloat(propertyId, x * x * x);
-    co_await platform::NextFrame{};
+void CUnitMaterial::Update() {
+  const int frame = platform::Time::frameCount();
+  for (Process& process : processDb) {
+    if (!process.running || frame <= process.frame) continue;
+    if (!unit->gameObject().activeInHierarchy()) {
+      Stop(process);
+      continue;
+    }
+    if (process.delaying) {
+      if (static_cast<double>(platform::Time::time()) < process.until) continue;
+      process.delaying = false;
+    }
+    Advance(process);
   }
+}
+
+// One step: the next value while the time is short of the duration, else the end.
+void CUnitMaterial::Advance(Process& process) {
+  if (process.t < process.duration) {
+    process.t += CTime::GetDeltaTime();
+    const float x = process.duration > 0.0f ? process.t / process.duration : 1.0f;
+    process.frame = platform::Time::frameCount();
+    SetFloat(process.propertyId, x * x * x);
+    return;
+  }
+  void (*onComplete)(CUnitMaterial&) = process.onComplete;
+  Stop(process);
   if (onComplete != nullptr) onComplete(*this);
-  if (Process* process = Find(propertyId)) *process = Process{};
 }
 
 void CUnitMaterial::Release() {

@@ -9,7 +9,6 @@
 
 #include "game/arena/commands/CUnitCommand.h"
 #include "game/core/Enums.h"
-#include "platform/core/Routine.h"
 #include "platform/render/Material.h"
 
 namespace platform {
@@ -39,7 +38,12 @@ class CUnitMaterial {
   void SetRenderers(bool on);
   void SetShadows(bool on);
   // Animates a property from 0 to 1 (cubic) over `duration` of game time after `delay` seconds.
+  // The first step is taken at once (after a delay: in the first frame past it), one more in
+  // each later frame through Update; `onComplete` runs one frame after the last step.
   void InterpolateFloat(int propertyId, float duration, float delay, void (*onComplete)(CUnitMaterial&));
+  // Advances the running animations; the unit calls it once per frame (a second call in the
+  // same frame does nothing).
+  void Update();
   void Release();
   // Sides look alike: the block keeps the colour each rank's shared material gives (nothing to do).
   void SetTeam(ETeam team);
@@ -51,12 +55,19 @@ class CUnitMaterial {
   bool IsAnimating(int propertyId) const;
 
  private:
+  // One running animation, stepped from the unit's frame so that no hit starts anything that
+  // allocates.
   struct Process {
     int propertyId = -1;
-    platform::RoutineHandle handle{};
     bool running = false;
+    bool delaying = false;     // still waiting for `until`
+    int frame = 0;             // frame of the last step (or of the start of the delay)
+    double until = 0.0;        // game time the delay ends at
+    float duration = 0.0f;
+    float t = 0.0f;
+    void (*onComplete)(CUnitMaterial&) = nullptr;
   };
-  platform::Routine ValueRoutine(int propertyId, float duration, float delay, void (*onComplete)(CUnitMaterial&));
+  void Advance(Process& process);
   void Apply();
   void Stop(Process& process);
   Process* Find(int propertyId);

@@ -71,6 +71,62 @@ TEST_F(World_, InactiveObjectsWakeWhenFirstActivated) {
   EXPECT_EQ(g_calls, (std::vector<std::string>{"c.created", "c.enabled"}));
 }
 
+// Switches other objects from its enabled hook, in the middle of an activation walk.
+class Switcher : public Component {
+ public:
+  std::vector<GameObject*> activate;
+  GameObject* moveChild = nullptr;
+  Transform* moveTo = nullptr;
+
+ protected:
+  void OnEnabled() override {
+    g_calls.push_back("switcher.enabled");
+    if (moveChild != nullptr) moveChild->transform().SetParent(moveTo);
+    for (GameObject* o : activate) o->SetActive(true);
+  }
+};
+
+TEST_F(World_, HooksThatSwitchOrMoveObjectsDuringAnActivationWalkLeaveEveryObjectRight) {
+  // p -> (a -> (a1 [switcher], a2), b); q -> (q1 -> q11), an inactive tree the switcher wakes;
+  // the switcher also moves b under a.
+  GameObject* p = GameObject::Create("p");
+  p->SetActive(false);
+  GameObject* a = GameObject::Create("a", &p->transform());
+  GameObject* a1 = GameObject::Create("a1", &a->transform());
+  GameObject* a2 = GameObject::Create("a2", &a->transform());
+  GameObject* b = GameObject::Create("b", &p->transform());
+  a2->AddComponent<Recorder>("a2");
+  b->AddComponent<Recorder>("b");
+  GameObject* q = GameObject::Create("q");
+  q->SetActive(false);
+  GameObject* q1 = GameObject::Create("q1", &q->transform());
+  GameObject* q11 = GameObject::Create("q11", &q1->transform());
+  q1->AddComponent<Recorder>("q1");
+  q11->AddComponent<Recorder>("q11");
+  auto* switcher = a1->AddComponent<Switcher>();
+  switcher->activate = {q};
+  switcher->moveChild = b;
+  switcher->moveTo = &a->transform();
+  g_calls.clear();
+
+  for (int round = 0; round < 2; ++round) {  // the second round walks with warm scratch room
+    p->SetActive(true);
+    for (GameObject* o : {p, a, a1, a2, b, q, q1, q11}) EXPECT_TRUE(o->activeInHierarchy()) << o->name();
+    // b wakes as it is moved under the active a; the walk of a's children, listed before the
+    // move, then goes on with a2.
+    const std::vector<std::string> first{"switcher.enabled", "b.created", "b.enabled", "q1.created", "q1.enabled",
+                                         "q11.created", "q11.enabled", "a2.created", "a2.enabled"};
+    const std::vector<std::string> again{"switcher.enabled", "b.enabled", "q1.enabled", "q11.enabled", "a2.enabled"};
+    EXPECT_EQ(g_calls, round == 0 ? first : again);
+    g_calls.clear();
+    p->SetActive(false);
+    q->SetActive(false);
+    for (GameObject* o : {p, a, a1, a2, b, q, q1, q11}) EXPECT_FALSE(o->activeInHierarchy()) << o->name();
+    g_calls.clear();
+    b->transform().SetParent(&p->transform());
+  }
+}
+
 TEST_F(World_, UpdatesFollowExecutionOrderThenEnableOrder) {
   GameObject* o = GameObject::Create("o");
   o->AddComponent<Recorder>("late", 100);

@@ -95,5 +95,22 @@ TEST_F(CameraPhysics, RenderSystemDrawsRenderersThroughTheCullingMask) {
   EXPECT_EQ(renderer.Frame().culled, 1);
 }
 
+TEST_F(CameraPhysics, CamerasRenderInAscendingDepthAndEqualDepthsKeepTheirOrder) {
+  // Each camera is told apart by the red of its background.
+  const float depths[] = {2.0f, 0.0f, 1.0f, 0.0f, -1.0f, 1.0f};
+  for (int i = 0; i < 6; ++i) {
+    Camera* cam = MakeCamera({0, 0, -5}, {0, 0, 0});
+    cam->depth = depths[i];
+    cam->backgroundColor = Color{static_cast<float>(i) / 10.0f, 0.0f, 0.0f, 1.0f};
+  }
+  NullRenderer renderer;
+  for (int frame = 0; frame < 2; ++frame) {  // the second frame reuses the sorted list
+    RenderSystem::Render(renderer);
+    std::vector<int> order;
+    for (const CameraState& state : renderer.Frame().cameras) order.push_back(static_cast<int>(state.background.r * 10.0f + 0.5f));
+    EXPECT_EQ(order, (std::vector<int>{4, 1, 3, 2, 5, 0}));
+  }
+}
+
 }  // namespace
 }  // namespace platform

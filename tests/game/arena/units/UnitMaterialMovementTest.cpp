@@ -45,6 +45,24 @@ TEST_F(UnitMaterialTest, EveryHitFlashesAndASecondHitRestartsTheFlash) {
   }
 }
 
+TEST_F(UnitMaterialTest, TheFlashTakesOneStepPerFrameHoweverOftenTheUnitIsUpdated) {
+  CUnitBase* attacker = MakeUnit({}, ETeam::Player, {0, 0, 0});
+  CUnitBase* unit = MakeUnit({.health = 1000}, ETeam::Enemy, {0, 0, 3});
+  attacker->StartBattle();
+  unit->StartBattle();
+  Step(1);
+  unit->DealDamage(UnitTest::Hit(attacker));
+  const float first = Hit(unit);  // the first step is taken with the hit
+  EXPECT_GT(first, 0.0f);
+  unit->UpdateUnit();  // a hit landing before the unit's update in the same frame
+  EXPECT_EQ(Hit(unit), first);
+  Step(1);
+  const float second = Hit(unit);
+  EXPECT_GT(second, first);
+  unit->UpdateUnit();
+  EXPECT_EQ(Hit(unit), second);
+}
+
 TEST_F(UnitMaterialTest, DeathDissolvesAfterItsDelayAndHidesTheShadowAtOnce) {
   struct Case {
     UnitSpec spec;
