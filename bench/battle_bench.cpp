@@ -4,7 +4,10 @@
 //   allocs_per_frame     heap allocations per frame after the battle's first second, counted by
 //                        the replaced global operator new;
 //   sim_s_per_wall_s     simulated battle seconds per wall-clock second;
-//   battle_s             simulated length of the battle.
+//   battle_s             simulated length of the battle;
+//   warm_allocs_per_frame the same count for a second battle fought on the same arena right
+//                        after the first (its pools already hold what a battle needs), or -1
+//                        when the arena did not come back for it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,12 +15,14 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "game/Game.h"
 #include "game/arena/CArenaLevelController.h"
+#include "game/arena/battle/CArenaWheel.h"
 #include "game/core/CBaseGame.h"
 #include "game/core/CGameController.h"
 #include "game/core/CGameSystemManager.h"
@@ -105,27 +110,20 @@ struct SBattleRun {
   int framesAfterFirstSecond = 0;
   double wallSeconds = 0.0;
   bool ended = false;
+  double warmAllocationsPerFrame = -1.0;
 };
 
-SBattleRun RunBattle() {
-  platform::Time::UseFixedStep(1.0f / 60.0f);
-  platform::World::Reset();
-  platform::Random::InitState(11);
-  CBaseGame::CreateInstance();
-  CGameController::CreateInstance();
-  platform::NullRenderer renderer;
-  const auto frame = [&] { platform::World::Frame([&] { platform::RenderSystem::Render(renderer); }); };
-  CGameController::Instance()->GameSystemManager()->LoadGameSystem(EGameSystemType::Arena, false, {});
-  for (int i = 0; i < 5; ++i) frame();
-  CArenaLevelController* level = platform::World::FindObjectOfType<CArenaLevelController>();
-  SBattleRun run;
-  if (level == nullptr) return run;
+// From the fight button to the battle's result, on a full board.
+void Fight(CArenaLevelController& level, const std::function<void()>& frame, SBattleRun& run) {
   FillBoard(*CGameController::Instance()->PlayerDataManager());
-  level->Enable();  // a fresh entry puts every saved unit on its cell
+  level.Enable();  // a fresh entry puts every saved unit on its cell
   for (int i = 0; i < 3; ++i) frame();
   bool ended = false;
-  level->OnBattleEnded.AddListener({&run, [&ended](EBattleResult) { ended = true; }});
-  if (!level->TryStartBattle()) return run;
+  level.OnBattleEnded.AddListener({&run, [&ended](EBattleResult) { ended = true; }});
+  if (!level.TryStartBattle()) {
+    level.OnBattleEnded.RemoveListener(ZuvoEngine::CListener<EBattleResult>::Key(&run));
+    return;
+  }
   run.frameSeconds.reserve(FrameLimit);
   const auto wallStart = std::chrono::steady_clock::now();
   for (int n = 0; n < FrameLimit && !ended; ++n) {
@@ -141,6 +139,43 @@ SBattleRun RunBattle() {
   }
   run.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   run.ended = ended;
+  level.OnBattleEnded.RemoveListener(ZuvoEngine::CListener<EBattleResult>::Key(&run));
+}
+
+SBattleRun RunBattle() {
+  platform::Time::UseFixedStep(1.0f / 60.0f);
+  platform::World::Reset();
+  platform::Random::InitState(11);
+  CBaseGame::CreateInstance();
+  CGameController::CreateInstance();
+  platform::NullRenderer renderer;
+  const std::function<void()> frame = [&] {
+    platform::World::Frame([&] { platform::RenderSystem::Render(renderer); });
+  };
+  CGameController::Instance()->GameSystemManager()->LoadGameSystem(EGameSystemType::Arena, false, {});
+  for (int i = 0; i < 5; ++i) frame();
+  CArenaLevelController* level = platform::World::FindObjectOfType<CArenaLevelController>();
+  SBattleRun run;
+  if (level == nullptr) return run;
+  Fight(*level, frame, run);
+  if (run.ended) {
+    // Close the result wheel as the player would and fight again on the same arena.
+    for (int i = 0; i < 600; ++i) {
+      frame();
+      CArenaWheel* wheel = platform::World::FindObjectOfType<CArenaWheel>();
+      if (wheel != nullptr && wheel->IsOpen()) {
+        wheel->DiscardReward();
+        break;
+      }
+    }
+    for (int i = 0; i < 120; ++i) frame();
+    SBattleRun warm;
+    Fight(*level, frame, warm);
+    if (warm.ended && warm.framesAfterFirstSecond > 0) {
+      run.warmAllocationsPerFrame =
+          static_cast<double>(warm.allocationsAfterFirstSecond) / warm.framesAfterFirstSecond;
+    }
+  }
   platform::World::Reset();
   return run;
 }
@@ -151,6 +186,7 @@ void BM_FullBattle(benchmark::State& state) {
   double allocationsSum = 0.0;
   double speedSum = 0.0;
   double lengthSum = 0.0;
+  double warmSum = 0.0;
   int runs = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -169,6 +205,7 @@ void BM_FullBattle(benchmark::State& state) {
     const double simulated = static_cast<double>(run.frameSeconds.size()) / 60.0;
     speedSum += simulated / run.wallSeconds;
     lengthSum += simulated;
+    warmSum += run.warmAllocationsPerFrame;
     ++runs;
   }
   if (runs == 0) return;
@@ -176,6 +213,7 @@ void BM_FullBattle(benchmark::State& state) {
   state.counters["allocs_per_frame"] = allocationsSum / runs;
   state.counters["sim_s_per_wall_s"] = speedSum / runs;
   state.counters["battle_s"] = lengthSum / runs;
+  state.counters["warm_allocs_per_frame"] = warmSum / runs;
 }
 BENCHMARK(BM_FullBattle)->Iterations(3)->Unit(benchmark::kMillisecond);
 
