@@ -146,9 +146,13 @@ void CUnitMaterial::Release() {
   SetRenderers(true);
 }
 
-// The side shows in the unit's place and facing on the board; the block leaves the colour the
-// shared material gives each rank.
-void CUnitMaterial::SetTeam(ETeam /*team*/) {}
+// Enemies take a share of a rust red over their rank's colour, so the two sides tell apart at a
+// glance; the player's units keep the colour the shared material gives each rank.
+void CUnitMaterial::SetTeam(ETeam team) {
+  const platform::Color mask = team == ETeam::Enemy ? platform::Color{0.62f, 0.2f, 0.16f, 0.4f}
+                                                    : platform::Color{0.0f, 0.0f, 0.0f, 0.0f};
+  SetColor(HashColorMask(), mask);
+}
 
 void CUnitMaterial::OnUnitCommand(CUnitCommand* command) {
   if (command == nullptr) return;
