@@ -5,8 +5,9 @@
 // of level 15 take a few tries) and get past level 20. The table of levels, line-ups (with their
 // strength in rank-1 units), results and rewards is printed for the balance notes.
 //
-// The bounds are loose on purpose: the run is seeded, but battles do not replay exactly, and the
-// bought line-up of level 15 differs from run to run; some of them take the player many tries.
+// The run is seeded before the game starts, as the game binary's --seed does: the arena fills its
+// unit pools at start-up, and each pooled unit draws its hover speed then, so a seed set later
+// leaves those draws to the unseeded generator and the battles would not replay.
 
 #include <gtest/gtest.h>
 
@@ -36,8 +37,15 @@ struct SBalanceRow {
   int enemyStrength = 0;
 };
 
+constexpr int Seed = 20;
+
 class Balance : public BattleTest {
  protected:
+  void SetUp() override {
+    platform::Random::InitState(Seed);
+    BattleTest::SetUp();
+  }
+
   const CResources& Resources() const { return *CBaseGame::Instance()->Resources(); }
   const CEconomyController& Economy() const { return *CGameController::Instance()->EconomyController(); }
 
@@ -137,8 +145,8 @@ constexpr int MaxBattles = 120;
 
 TEST_F(Balance, APlainPlayerFightsTheFirstTwentyLevels) {
   // The same run every time: the board generator seeds the generator from the player's seed.
-  data->Profile().Seed = 20;
-  platform::Random::InitState(20);
+  data->Profile().Seed = Seed;
+  platform::Random::InitState(Seed);
   // Interstitials answer on the ad service's own clock; the balance is the battles' alone.
   level->playInterstitial = [] {};
   std::vector<SBalanceRow> rows;
