@@ -10,6 +10,7 @@
 namespace platform::Application {
 namespace {
 std::atomic<bool> g_quit{false};
+std::atomic<int> g_exitCode{0};
 bool g_focused = true;
 bool g_paused = false;
 int g_targetFps = -1;
@@ -18,7 +19,19 @@ bool g_headless = true;
 
 void Quit() { g_quit = true; }
 bool IsQuitRequested() { return g_quit; }
-void ClearQuitRequest() { g_quit = false; }
+void ClearQuitRequest() {
+  g_quit = false;
+  g_exitCode = 0;
+}
+
+void Fail(int exitCode, const std::string& reason) {
+  Log::Error("{}", reason);
+  int expected = 0;
+  g_exitCode.compare_exchange_strong(expected, exitCode);
+  g_quit = true;
+}
+
+int ExitCodeRequested() { return g_exitCode; }
 void MoveTaskToBack() { Quit(); }
 
 void NotifyFocus(bool hasFocus) {

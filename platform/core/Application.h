@@ -10,6 +10,20 @@ void Quit();
 bool IsQuitRequested();
 void ClearQuitRequest();
 
+// Exit codes of the program.
+enum ExitCode : int {
+  ExitDone = 0,           // the run ended normally
+  ExitCouldNotRun = 1,    // no display, no data folder, content or set-up errors, a screenshot not written
+  ExitBadOptions = 2,     // bad options or a bad script
+  ExitScriptFailed = 3,   // the run ended normally but a script event failed
+};
+
+// Ends the run through the quit path with a failure: logs `reason` as an error and makes the run
+// exit with `exitCode`. The first failure's code wins; a later plain Quit keeps it.
+void Fail(int exitCode, const std::string& reason);
+// The code the run exits with: 0 unless Fail was called.
+int ExitCodeRequested();
+
 // The game's own "quit": on a phone it sends the game to the background; on the desktop it
 // ends the run through the quit path.
 void MoveTaskToBack();
