@@ -37,7 +37,7 @@ void CBaseGame::RegisterTemplate() {
     child("InAppUpdate")->AddComponent<CInAppUpdate>();
     child("UpdateScreen")->AddComponent<CUiUpdateScreen>();
     child("Singular")->AddComponent<CSingular>();
-    child("LoadingScreen")->AddComponent<CUiLoadingScreen>();
+    CUiLoadingScreen::Build(root);
     platform::GameObject* connection = child("ConnectionValidator");
     auto* validator = connection->AddComponent<CConnectionValidator>();
     validator->screen = platform::GameObject::Create("ConnectionScreen", &connection->transform())

@@ -2,7 +2,15 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/CExtension.h"
 #include "engine/core/CMath.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Sprites.h"
+#include "platform/ui/Text.h"
+#include "platform/render/Font.h"
 
 namespace Cobaltfern {
 
@@ -14,9 +22,71 @@ void CUiLoadingScreen::StartLoading() {
 void CUiLoadingScreen::SetFillAmount(float value) {
   fillAmount = value;
   label = fmt::format("{}%", static_cast<int>(value * 100.0f));
+  if (slider != nullptr) slider->SetValueWithoutNotify(value);
+  if (labelText != nullptr) labelText->SetText(label);
 }
 
-void CUiLoadingScreen::SetShown(bool state) { shown = state; }
+void CUiLoadingScreen::SetShown(bool state) {
+  shown = state;
+  if (canvasGroup != nullptr) ZuvoEngine::CExtension::SetEnableCanvas(canvasGroup, state);
+}
+
+void CUiLoadingScreen::Build(platform::GameObject& parent) {
+  using platform::ui::CreateUiObject;
+  using platform::ui::RectTransform;
+  RectTransform& root = CreateUiObject("LoadingScreen", nullptr);
+  root.transform().SetParent(&parent.transform(), false);
+  auto* canvas = root.gameObject().AddComponent<platform::ui::Canvas>();
+  canvas->sortingOrder = SortingOrder;
+  root.gameObject().AddComponent<platform::ui::CanvasScaler>();
+  auto* screen = root.gameObject().AddComponent<CUiLoadingScreen>();
+  screen->canvasGroup = root.gameObject().AddComponent<platform::ui::CanvasGroup>();
+  ZuvoEngine::CExtension::SetEnableCanvas(screen->canvasGroup, false);
+
+  RectTransform& back = CreateUiObject("Background", &root);
+  back.SetAnchors(glm::vec2(0.0f), glm::vec2(1.0f));
+  back.SetSizeDelta(glm::vec2(0.0f));
+  back.gameObject().AddComponent<platform::ui::Image>()->SetColor(platform::Color(0.118f, 0.165f, 0.267f, 1.0f));
+
+  RectTransform& title = CreateUiObject("Title", &root);
+  title.SetAnchors(glm::vec2(0.5f, 0.6f), glm::vec2(0.5f, 0.6f));
+  title.SetSizeDelta(glm::vec2(640.0f, 90.0f));
+  auto* titleText = title.gameObject().AddComponent<platform::ui::Text>();
+  titleText->SetFont(platform::Font::DefaultBold());
+  titleText->SetFontSize(64.0f);
+  titleText->alignment = platform::TextAlignment::MiddleCenter;
+  titleText->SetText("COBALTFERN");
+
+  // The bar: a rounded track with an orange fill that grows from the left.
+  RectTransform& track = CreateUiObject("Bar", &root);
+  track.SetAnchors(glm::vec2(0.5f, 0.3f), glm::vec2(0.5f, 0.3f));
+  track.SetSizeDelta(glm::vec2(520.0f, 36.0f));
+  auto* trackImage = track.gameObject().AddComponent<platform::ui::Image>();
+  trackImage->SetSprite(platform::ui::Sprites::RoundedRect(18));
+  trackImage->type = platform::ui::ImageType::Sliced;
+  trackImage->SetColor(platform::Color(0.05f, 0.08f, 0.14f, 1.0f));
+  trackImage->raycastTarget = false;
+  RectTransform& fill = CreateUiObject("Fill", &track);
+  fill.SetSizeDelta(glm::vec2(0.0f));
+  auto* fillImage = fill.gameObject().AddComponent<platform::ui::Image>();
+  fillImage->SetSprite(platform::ui::Sprites::RoundedRect(18));
+  fillImage->type = platform::ui::ImageType::Sliced;
+  fillImage->SetColor(platform::Color(1.0f, 0.541f, 0.122f, 1.0f));
+  fillImage->raycastTarget = false;
+  screen->slider = track.gameObject().AddComponent<platform::ui::Slider>();
+  screen->slider->SetInteractable(false);  // the bar only shows progress
+  screen->slider->SetFillRect(&fill);
+
+  RectTransform& percent = CreateUiObject("Label", &root);
+  percent.SetAnchors(glm::vec2(0.5f, 0.3f), glm::vec2(0.5f, 0.3f));
+  percent.SetAnchoredPosition(glm::vec2(0.0f, -56.0f));
+  percent.SetSizeDelta(glm::vec2(300.0f, 50.0f));
+  screen->labelText = percent.gameObject().AddComponent<platform::ui::Text>();
+  screen->labelText->SetFont(platform::Font::DefaultBold());
+  screen->labelText->SetFontSize(32.0f);
+  screen->labelText->alignment = platform::TextAlignment::MiddleCenter;
+  screen->SetFillAmount(0.0f);
+}
 
 platform::Routine CUiLoadingScreen::LoadingRoutine() {
   SetShown(true);

@@ -7,10 +7,26 @@
 #include "engine/core/CEvent.h"
 #include "platform/core/Object.h"
 
+namespace platform::ui {
+class CanvasGroup;
+class Slider;
+class Text;
+}  // namespace platform::ui
+
 namespace Cobaltfern {
 
 class CUiLoadingScreen : public platform::Component {
  public:
+  // Builds the screen (its canvas, bar and label) as a child of the game root.
+  static void Build(platform::GameObject& parent);
+  // Over everything: it covers the screen while the game starts.
+  static constexpr int SortingOrder = 2000;
+
+  // Set by the template; a screen without them still runs its bar (headless tests make one bare).
+  platform::ui::CanvasGroup* canvasGroup = nullptr;
+  platform::ui::Slider* slider = nullptr;
+  platform::ui::Text* labelText = nullptr;
+
   void Init() {}
   // Starts the bar's routine unless one is running.
   void StartLoading();
