@@ -2,6 +2,7 @@
 // The actions of the menu manager's queue: open a menu, close a menu. Actions are pooled per
 // type, so opening and closing menus makes no action objects once the pools hold enough.
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -29,6 +30,8 @@ class CMenuActionBase {
   CEvent<CMenuBase*> onComplete;
   CMenuManagerBase* menuManager = nullptr;
   int MenuId = -1;
+  // Changes every time the action is taken from its pool, so a holder can tell a reuse.
+  std::uint64_t UseSerial() const { return useSerial; }
 
   // "MenuId: <id>"
   virtual std::string ToString() const;
@@ -48,6 +51,12 @@ class CMenuActionBase {
   CMenuActionBase() = default;
   // Stores the manager and the id and adds the callbacks as listeners.
   void BaseInit(CMenuManagerBase* manager, int id, CMenuCallback onCompleteCallback, CMenuFailCallback onFailCallback);
+  // Still the manager's running action, in the same use (callbacks may have dropped or reused it).
+  bool StillRunning(std::uint64_t serial) const;
+
+ private:
+  std::uint64_t useSerial = 0;
+  static inline std::uint64_t nextUseSerial = 0;
 };
 
 // Per action type, a queue of actions ready for reuse. The pool owns every action it made.

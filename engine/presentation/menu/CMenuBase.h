@@ -111,6 +111,9 @@ class CMenuBase : public platform::Component {
   void AddStaticScaleText(platform::ui::Text* text);
   bool ManagesButton(const platform::ui::Button* button) const;
   bool ManagesStaticScaleText(const platform::ui::Text* text) const;
+  // The static-scale flag the menu last gave a managed label: off while the menu animates, on at
+  // rest. False for a label the menu does not manage.
+  bool IsStaticScaleText(const platform::ui::Text* text) const;
 
   // --- Showing and state ----------------------------------------------------------------------
   void SetMenuActive(bool state);
@@ -152,11 +155,15 @@ class CMenuBase : public platform::Component {
     bool isComponent = false;
   };
 
-  platform::Routine OpenRoutine(CMenuStrategyBase* strategy);
-  platform::Routine CloseRoutine(CMenuStrategyBase* strategy);
+  platform::Routine OpenRoutine(CMenuStrategyBase* strategy, int serial);
+  platform::Routine CloseRoutine(CMenuStrategyBase* strategy, int serial);
+  // Starts a routine as the current one; false when the platform refused it.
+  bool StartCurrentRoutine(platform::Routine routine, int serial);
+  // The routine `serial` ends: it is no longer the current one.
+  void ClearRoutine(int serial);
+  template <class Fn>
+  void NotifyParts(bool reverse, Fn&& fn);
   void StopCurrentRoutine();
-  void FinishOpening();
-  void FinishClosing();
   void SetButtonsInteractable(bool state);
   void SetStaticScale(bool state);
   static void EnablePart(const PartEntry& entry, bool state);
@@ -168,8 +175,16 @@ class CMenuBase : public platform::Component {
   CMenuStrategyBase* currentStrategy = nullptr;
   std::vector<std::unique_ptr<CMenuStrategyBase>> strategiesInstances;
   std::vector<PartEntry> menuParts;
-  std::vector<PartEntry> tempMenuParts;
-  std::vector<platform::Ref<platform::ui::Text>> staticScaleTexts;
+  // Scratch copies of the parts for notifying, one per nesting level of notifications.
+  std::vector<std::vector<PartEntry>> tempMenuParts;
+  int notifyDepth = 0;
+  struct StaticScaleText {
+    platform::Ref<platform::ui::Text> text;
+    bool staticScale = true;
+  };
+  std::vector<StaticScaleText> staticScaleTexts;
+  int routineSerial = 0;
+  int activeRoutineSerial = 0;
   platform::Ref<platform::ui::Canvas> canvas;
   platform::Ref<platform::ui::CanvasGroup> canvasGroup;
   platform::Ref<platform::ui::GraphicRaycaster> graphicRaycaster;

@@ -196,9 +196,10 @@ class CMenuManagerBase : public platform::Component {
 
   CMenuBase* FindMenu(int pId) const;
   CMenuBase* GetOrCreateMenu(int pId, const std::function<bool(CMenuBase*)>& isWanted, std::string_view wantedType);
-  // Creates a menu from its template and registers it; none (logged) on a duplicate id or a
-  // template that builds no menu.
-  CMenuBase* CreateMenu(const CMenuReference& reference);
+  // Creates a menu from its template and registers it (without Init); none (logged) on a
+  // duplicate id, a template that builds no menu, or a menu that `isWanted` refuses.
+  CMenuBase* CreateMenu(const CMenuReference& reference, const std::function<bool(CMenuBase*)>& isWanted,
+                        std::string_view wantedType);
   bool RegisterMenu(int id, CMenuBase* menu);
   bool IsOpen(int id) const;
   bool IsRunningOpenOf(int id) const;
@@ -207,6 +208,9 @@ class CMenuManagerBase : public platform::Component {
   void ProcessPopupQueue();
   void SetupPopups();
   void ReturnAllActions();
+  void ReleaseMenus();
+  // The running action is done: back to its pool, the slot cleared.
+  void FinishCurrentAction();
   platform::Transform* ParentFor(const CMenuReference& reference) const;
 
   std::vector<platform::Ref<CMenuBase>> openedMenus;

@@ -33,7 +33,7 @@ class CMenuStrategyBase {
   // A description of what the menu lacks for this strategy, or none when it suits.
   virtual std::optional<std::string> IsValid(const CMenuBase& menu) const = 0;
   // Editor check: adds the component the strategy needs to the menu's object.
-  virtual void Validate(CMenuBase& /*menu*/) {}
+  virtual void Validate(CMenuBase& /*menu*/) const {}
 
   virtual void OnStartOpening(CMenuBase& /*menu*/) {}
   virtual void OnUpdateOpening(CMenuBase& /*menu*/) {}
