@@ -137,6 +137,7 @@ class TweenHandle {
 
  private:
   friend class Tweens;
+  friend struct TweenAccess;
   TweenHandle(std::uint32_t slot, std::uint32_t generation) : slot_(slot), generation_(generation) {}
   std::uint32_t slot_ = 0;
   std::uint32_t generation_ = 0;  // 0: no tween
