@@ -165,8 +165,6 @@ struct LookStack {
   std::array<float, kMaxDepth> scales{};
   int colorDepth = 0;
   int sizeDepth = 0;
-  int boldDepth = 0;
-  int italicDepth = 0;
 
   RichTextRun Look(std::uint32_t start) const {
     RichTextRun r;
@@ -176,15 +174,12 @@ struct LookStack {
       r.color = colors[static_cast<std::size_t>(std::min(colorDepth, kMaxDepth) - 1)];
     }
     if (sizeDepth > 0) r.scale = scales[static_cast<std::size_t>(std::min(sizeDepth, kMaxDepth) - 1)];
-    r.bold = boldDepth > 0;
-    r.italic = italicDepth > 0;
     return r;
   }
 };
 
 bool SameLook(const RichTextRun& a, const RichTextRun& b) {
-  return a.scale == b.scale && a.hasColor == b.hasColor && (!a.hasColor || a.color == b.color) && a.bold == b.bold &&
-         a.italic == b.italic;
+  return a.scale == b.scale && a.hasColor == b.hasColor && (!a.hasColor || a.color == b.color);
 }
 
 // Records that the look from the end of `plain` on is `look`.
@@ -217,8 +212,8 @@ void AppendShown(std::string_view part, bool upperCase, std::string& plain) {
 bool ApplyTag(std::string_view body, float fontSize, LookStack& s) {
   if (!body.empty() && body.front() == '/') {
     switch (KindOf(body.substr(1))) {
-      case TagKind::Bold: s.boldDepth = std::max(0, s.boldDepth - 1); return true;
-      case TagKind::Italic: s.italicDepth = std::max(0, s.italicDepth - 1); return true;
+      case TagKind::Bold:
+      case TagKind::Italic: return true;
       case TagKind::Color: s.colorDepth = std::max(0, s.colorDepth - 1); return true;
       case TagKind::Size: s.sizeDepth = std::max(0, s.sizeDepth - 1); return true;
       case TagKind::None: return false;
@@ -231,13 +226,7 @@ bool ApplyTag(std::string_view body, float fontSize, LookStack& s) {
   const bool hasValue = eq != std::string_view::npos;
   switch (KindOf(name)) {
     case TagKind::Bold:
-      if (hasValue) return false;
-      ++s.boldDepth;
-      return true;
-    case TagKind::Italic:
-      if (hasValue) return false;
-      ++s.italicDepth;
-      return true;
+    case TagKind::Italic: return !hasValue;  // read, drawn in the label's own face
     case TagKind::Color: {
       Color c;
       if (!hasValue || !ParseColor(value, c)) return false;

@@ -33,13 +33,12 @@ struct RichTextRun {
   float scale = 1.0f;     // times the label's font size
   bool hasColor = false;  // a colour tag is in force: `color` stands for the label's colour
   Color color{1.0f};
-  bool bold = false;
-  bool italic = false;
   bool operator==(const RichTextRun&) const = default;
 };
 
 // Reads the rich-text tags out of `text`: `plain` gets the text without them (upper-cased when
-// asked) and `runs` one entry for each change of look, none when no tag changes anything. Sizes
+// asked) and `runs` one entry for each change of size or colour, none when no tag changes either
+// (bold and italic are read and dropped). Sizes
 // are taken relative to `fontSize`. Both outputs are cleared and refilled, so a caller that keeps
 // them allocates nothing once warm.
 void ParseRichText(std::string_view text, float fontSize, bool upperCase, std::string& plain,
