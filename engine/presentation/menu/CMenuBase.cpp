@@ -203,7 +203,7 @@ void CMenuBase::AddStaticScaleText(platform::ui::Text* text) {
   if (text == nullptr) return;
   if (text->gameObject().GetComponent<CUiSubmenuSkipAutoStaticScaleTextBehaviour>() != nullptr) return;
   if (ManagesStaticScaleText(text)) return;
-  staticScaleTexts.push_back({text, !IsAnimating()});
+  staticScaleTexts.push_back({text});
 }
 
 bool CMenuBase::ManagesStaticScaleText(const platform::ui::Text* text) const {
@@ -211,12 +211,6 @@ bool CMenuBase::ManagesStaticScaleText(const platform::ui::Text* text) const {
                      [&](const StaticScaleText& t) { return t.text.Get() == text; });
 }
 
-bool CMenuBase::IsStaticScaleText(const platform::ui::Text* text) const {
-  for (const StaticScaleText& t : staticScaleTexts) {
-    if (t.text.Get() == text) return t.staticScale;
-  }
-  return false;
-}
 
 void CMenuBase::SetButtonsInteractable(bool state) {
   for (const auto& ref : buttons) {
@@ -225,11 +219,12 @@ void CMenuBase::SetButtonsInteractable(bool state) {
 }
 
 void CMenuBase::SetStaticScale(bool state) {
-  // The labels' scale is static at rest and dynamic while the menu animates. The flag is written
-  // only when it changes.
-  for (StaticScaleText& t : staticScaleTexts) {
-    if (!t.text || t.staticScale == state) continue;
-    t.staticScale = state;
+  // The labels' scale is static at rest and dynamic while the menu animates. Only labels laid out
+  // at least once are touched, and only when their flag differs.
+  for (const StaticScaleText& t : staticScaleTexts) {
+    platform::ui::Text* text = t.text.Get();
+    if (text == nullptr || !text->hasBeenLaidOut() || text->isScaleStatic() == state) continue;
+    text->SetIsScaleStatic(state);
   }
 }
 

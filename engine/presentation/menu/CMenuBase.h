@@ -106,14 +106,11 @@ class CMenuBase : public platform::Component {
   // CUiSubmenuSkipAutoInteractableButtonBehaviour).
   virtual void AddButtons(std::span<platform::ui::Button* const> pButtons);
   // Labels whose static-scale flag the menu manages (unless their object carries
-  // CUiSubmenuSkipAutoStaticScaleTextBehaviour).
+  // CUiSubmenuSkipAutoStaticScaleTextBehaviour): off while the menu animates, on at rest.
   void AddStaticScaleTexts(std::span<platform::ui::Text* const> texts);
   void AddStaticScaleText(platform::ui::Text* text);
   bool ManagesButton(const platform::ui::Button* button) const;
   bool ManagesStaticScaleText(const platform::ui::Text* text) const;
-  // The static-scale flag the menu last gave a managed label: off while the menu animates, on at
-  // rest. False for a label the menu does not manage.
-  bool IsStaticScaleText(const platform::ui::Text* text) const;
 
   // --- Showing and state ----------------------------------------------------------------------
   void SetMenuActive(bool state);
@@ -180,7 +177,6 @@ class CMenuBase : public platform::Component {
   int notifyDepth = 0;
   struct StaticScaleText {
     platform::Ref<platform::ui::Text> text;
-    bool staticScale = true;
   };
   std::vector<StaticScaleText> staticScaleTexts;
   int routineSerial = 0;

@@ -194,6 +194,8 @@ TEST_F(MenuBaseTest, AutoEnablePartsFollowTheMenuAndSkipMarkersKeepTheirWidgets)
   auto* skippedLabel = skipLabelObject->AddComponent<platform::ui::Text>();
   skipLabelObject->AddComponent<CUiSubmenuSkipAutoStaticScaleTextBehaviour>();
   manager->Init();
+  label->preferredWidth();  // laid out once: the menu manages its flag from now on
+  skippedLabel->preferredWidth();
 
   EXPECT_FALSE(autoPart->enabled());
   EXPECT_TRUE(menu->ManagesButton(managed));
@@ -205,17 +207,21 @@ TEST_F(MenuBaseTest, AutoEnablePartsFollowTheMenuAndSkipMarkersKeepTheirWidgets)
   EXPECT_TRUE(autoPart->enabled());
   EXPECT_FALSE(managed->interactable());
   EXPECT_TRUE(skipped->interactable());
-  EXPECT_FALSE(menu->IsStaticScaleText(label));
+  EXPECT_FALSE(label->isScaleStatic());
   Frames(3);
   EXPECT_EQ(menu->MenuState(), EMenuState::Opened);
   EXPECT_TRUE(managed->interactable());
-  EXPECT_TRUE(menu->IsStaticScaleText(label));
+  EXPECT_TRUE(label->isScaleStatic());
+  EXPECT_FALSE(skippedLabel->isScaleStatic());
   menu->DisableMenu();
   EXPECT_FALSE(managed->interactable());
   Frames(3);
   EXPECT_EQ(menu->MenuState(), EMenuState::Closed);
   EXPECT_TRUE(managed->interactable());
   EXPECT_FALSE(autoPart->enabled());
+  EXPECT_TRUE(label->isScaleStatic());
+  menu->EnableMenu();
+  EXPECT_FALSE(label->isScaleStatic());  // dynamic again while it animates
 }
 
 TEST_F(MenuBaseTest, WithoutSetActiveTheCanvasAndRayCasterAreSwitched) {
