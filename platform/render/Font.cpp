@@ -164,29 +164,63 @@ float Font::Kerning(char32_t left, char32_t right, float size) const {
   return static_cast<float>(k) * impl_->emScale * size;
 }
 
+namespace {
+
+// Walks the runs of a text alongside its bytes, which must be visited in ascending order.
+class RunCursor {
+ public:
+  explicit RunCursor(std::span<const TextRun> runs) : runs_(runs) {}
+  // The run in force at byte `at`, or null before the first one (or without runs).
+  const TextRun* At(std::size_t at) {
+    while (next_ < runs_.size() && runs_[next_].start <= at) ++next_;
+    return next_ == 0 ? nullptr : &runs_[next_ - 1];
+  }
+  float Scale(std::size_t at) {
+    const TextRun* r = At(at);
+    return r != nullptr ? r->scale : 1.0f;
+  }
+
+ private:
+  std::span<const TextRun> runs_;
+  std::size_t next_ = 0;
+};
+
+}  // namespace
+
 TextMetrics Font::Layout(std::string_view text, const TextSettings& settings,
-                         std::vector<TextLine>& lines) const {
+                         std::vector<TextLine>& lines, std::span<const TextRun> runs) const {
   lines.clear();
   TextMetrics metrics;
   if (text.empty()) return metrics;
-  const float size = settings.size;
+  const float baseSize = settings.size;
   const bool wrap = settings.maxWidth > 0.0f;
   constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  RunCursor cursor(runs);
 
   std::size_t lineStart = 0;
   float width = 0.0f;
-  std::size_t lastSpace = kNone;  // byte index of the last space on this line
+  float lineSize = 0.0f;           // the largest em size on this line so far
+  std::size_t lastSpace = kNone;   // byte index of the last space on this line
   float widthBeforeSpace = 0.0f;
   float widthAfterSpace = 0.0f;
+  float sizeBeforeSpace = 0.0f;
+  float sizeAfterSpace = 0.0f;
   char32_t prev = 0;
   std::size_t i = 0;
+  // An empty line is as tall as the text in force where it is.
+  const auto push = [&](std::size_t begin, std::size_t end, float lineWidth, float size) {
+    if (size <= 0.0f) size = baseSize * cursor.Scale(begin);
+    lines.push_back({static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(end), lineWidth, size});
+  };
   while (i < text.size()) {
     const std::size_t at = i;
     const char32_t cp = NextCodepoint(text, i);
+    const float size = baseSize * cursor.Scale(at);
     if (cp == U'\n') {
-      lines.push_back({static_cast<std::uint32_t>(lineStart), static_cast<std::uint32_t>(at), width});
+      push(lineStart, at, width, lineSize);
       lineStart = i;
       width = 0.0f;
+      lineSize = 0.0f;
       lastSpace = kNone;
       prev = 0;
       continue;
@@ -195,40 +229,58 @@ TextMetrics Font::Layout(std::string_view text, const TextSettings& settings,
     if (wrap && cp != U' ' && at > lineStart && width + advance > settings.maxWidth) {
       if (lastSpace != kNone) {
         // Break at the last space: the word in progress moves to the next line.
-        lines.push_back({static_cast<std::uint32_t>(lineStart), static_cast<std::uint32_t>(lastSpace), widthBeforeSpace});
+        push(lineStart, lastSpace, widthBeforeSpace, sizeBeforeSpace);
         lineStart = lastSpace + 1;
         width = widthAfterSpace;
+        lineSize = sizeAfterSpace;
       } else {
         // A word wider than the line: break it before this character.
-        lines.push_back({static_cast<std::uint32_t>(lineStart), static_cast<std::uint32_t>(at), width});
+        push(lineStart, at, width, lineSize);
         lineStart = at;
         width = 0.0f;
+        lineSize = 0.0f;
         advance = Advance(cp, size);
       }
       lastSpace = kNone;
       widthAfterSpace = width;
+      sizeAfterSpace = lineSize;
     }
     if (cp == U' ') {
       lastSpace = at;
       widthBeforeSpace = width;
+      sizeBeforeSpace = lineSize;
       widthAfterSpace = 0.0f;
+      sizeAfterSpace = 0.0f;
     } else {
       widthAfterSpace += advance;
+      sizeAfterSpace = std::max(sizeAfterSpace, size);
     }
     width += advance;
+    lineSize = std::max(lineSize, size);
     prev = cp;
   }
-  lines.push_back({static_cast<std::uint32_t>(lineStart), static_cast<std::uint32_t>(text.size()), width});
+  push(lineStart, text.size(), width, lineSize);
 
   for (const TextLine& line : lines) metrics.width = std::max(metrics.width, line.width);
   metrics.lineCount = static_cast<int>(lines.size());
-  metrics.height = static_cast<float>(metrics.lineCount - 1) * LineHeight(size) * settings.lineSpacing +
-                   (Ascent(size) - Descent(size));
+  if (runs.empty()) {
+    metrics.height = static_cast<float>(metrics.lineCount - 1) * LineHeight(baseSize) * settings.lineSpacing +
+                     (Ascent(baseSize) - Descent(baseSize));
+    return metrics;
+  }
+  // From the first line's top to the last line's bottom; each step between baselines fits the
+  // larger of the two lines.
+  float height = Ascent(lines.front().size) - Descent(lines.back().size);
+  for (std::size_t l = 1; l < lines.size(); ++l) {
+    height += LineHeight(std::max(lines[l - 1].size, lines[l].size)) * settings.lineSpacing;
+  }
+  metrics.height = height;
   return metrics;
 }
 
-TextMetrics Font::Measure(std::string_view text, const TextSettings& settings) const {
-  return Layout(text, settings, impl_->scratch);
+TextMetrics Font::Measure(std::string_view text, const TextSettings& settings,
+                          std::span<const TextRun> runs) const {
+  return Layout(text, settings, impl_->scratch, runs);
 }
 
 TextureId Font::AtlasTexture() {
@@ -297,26 +349,30 @@ const Font::Glyph& Font::GetGlyph(char32_t codepoint) {
 
 void Font::AppendQuads(std::string_view text, const TextSettings& settings, const Rect& rect,
                        TextAlignment alignment, Color color, std::vector<Vertex>& out,
-                       std::vector<TextLine>& scratch) {
-  const TextMetrics m = Layout(text, settings, scratch);
+                       std::vector<TextLine>& scratch, std::span<const TextRun> runs) {
+  const TextMetrics m = Layout(text, settings, scratch, runs);
   if (m.lineCount == 0) return;
   const int column = static_cast<int>(alignment) % 3;
   const int row = static_cast<int>(alignment) / 3;
   float top = rect.YMax();
   if (row == 1) top = rect.y + (rect.height + m.height) * 0.5f;
   if (row == 2) top = rect.y + m.height;
-  const float size = settings.size;
-  const float lineStep = LineHeight(size) * settings.lineSpacing;
-  const float k = size / kBaseSize;
-  float baseline = top - Ascent(size);
-  for (const TextLine& line : scratch) {
+  RunCursor cursor(runs);
+  float baseline = top - Ascent(scratch.front().size);
+  for (std::size_t l = 0; l < scratch.size(); ++l) {
+    const TextLine& line = scratch[l];
+    if (l > 0) baseline -= LineHeight(std::max(scratch[l - 1].size, line.size)) * settings.lineSpacing;
     float pen = rect.x;
     if (column == 1) pen = rect.x + (rect.width - line.width) * 0.5f;
     if (column == 2) pen = rect.XMax() - line.width;
     char32_t prev = 0;
     std::size_t i = line.start;
     while (i < line.end) {
+      const std::size_t at = i;
       const char32_t cp = NextCodepoint(text, i);
+      const TextRun* run = cursor.At(at);
+      const float size = run != nullptr ? settings.size * run->scale : settings.size;
+      const float k = size / kBaseSize;
       pen += Kerning(prev, cp, size);
       const Glyph& g = GetGlyph(cp);
       if (!g.empty) {
@@ -326,7 +382,7 @@ void Font::AppendQuads(std::string_view text, const TextSettings& settings, cons
         const float y1 = y0 + g.size.y * k;
         Vertex v;
         v.normal = {1.0f, 0.0f, 0.0f};
-        v.color = color;
+        v.color = run != nullptr ? run->color : color;
         v.position = {x0, y0, 0};
         v.uv = {g.uv.x, g.uv.y};
         out.push_back(v);
@@ -343,7 +399,6 @@ void Font::AppendQuads(std::string_view text, const TextSettings& settings, cons
       pen += Advance(cp, size);
       prev = cp;
     }
-    baseline -= lineStep;
   }
 }
 

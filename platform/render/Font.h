@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,11 +27,22 @@ struct TextSettings {
   float lineSpacing = 1.0f;   // multiplies the font's line height
 };
 
-// One laid-out line: the bytes [start, end) of the text and the line's width in pixels.
+// One laid-out line: the bytes [start, end) of the text, the line's width in pixels and the
+// largest em size on it (the settings' size unless runs change it), which sets its height.
 struct TextLine {
   std::uint32_t start = 0;
   std::uint32_t end = 0;
   float width = 0.0f;
+  float size = 0.0f;
+};
+
+// A stretch of a text with its own look, from byte `start` to the next run's start: its em size
+// is `scale` times the settings' size and it is drawn in `color`. Runs are in ascending order of
+// `start`; bytes before the first run keep the plain size and colour.
+struct TextRun {
+  std::uint32_t start = 0;
+  float scale = 1.0f;
+  Color color{1.0f};
 };
 
 struct TextMetrics {
@@ -63,18 +75,20 @@ class Font {
 
   // Breaks `text` (UTF-8) into lines at line feeds and, when settings.maxWidth > 0, at spaces; a
   // word wider than the line is broken between characters. `lines` is cleared and refilled, so a
-  // caller that keeps it allocates nothing once warm.
+  // caller that keeps it allocates nothing once warm. `runs` may size parts of the text; a line
+  // is as tall as its largest characters.
   TextMetrics Layout(std::string_view text, const TextSettings& settings,
-                     std::vector<TextLine>& lines) const;
+                     std::vector<TextLine>& lines, std::span<const TextRun> runs = {}) const;
   // Layout without keeping the lines.
-  TextMetrics Measure(std::string_view text, const TextSettings& settings) const;
+  TextMetrics Measure(std::string_view text, const TextSettings& settings,
+                      std::span<const TextRun> runs = {}) const;
 
   // Appends the glyph quads of `text` laid out in `rect` (pixels, y up) to `out`, 4 vertices per
   // glyph (corners counter-clockwise from the lower left; normal.x = 1 marks a distance glyph).
-  // Rasterises glyphs not yet in the atlas.
+  // Characters inside a run take its size and colour. Rasterises glyphs not yet in the atlas.
   void AppendQuads(std::string_view text, const TextSettings& settings, const Rect& rect,
                    TextAlignment alignment, Color color, std::vector<Vertex>& out,
-                   std::vector<TextLine>& scratch);
+                   std::vector<TextLine>& scratch, std::span<const TextRun> runs = {});
   // The atlas texture (one channel of distances); created on first use.
   TextureId AtlasTexture();
 

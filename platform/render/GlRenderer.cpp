@@ -125,6 +125,7 @@ struct GlRenderer::Impl {
   };
   struct UiBatch {
     TextureId texture = 0;
+    const Material* material = nullptr;  // null = the plain "UI" shader
     bool scissor = false;
     Rect scissorRect;
     std::uint32_t firstVertex = 0;
@@ -703,15 +704,17 @@ struct GlRenderer::Impl {
     screenFirstBatch.clear();
     bool scissor = false;
     Rect scissorRect;
-    auto batchFor = [&](TextureId texture) -> UiBatch& {
+    auto batchFor = [&](TextureId texture, const Material* material) -> UiBatch& {
       if (!uiBatches.empty() && screenFirstBatch.back() < uiBatches.size()) {
         UiBatch& last = uiBatches.back();
-        if (last.texture == texture && last.scissor == scissor && (!scissor || last.scissorRect == scissorRect)) {
+        if (last.texture == texture && last.material == material && last.scissor == scissor &&
+            (!scissor || last.scissorRect == scissorRect)) {
           return last;
         }
       }
       UiBatch b;
       b.texture = texture;
+      b.material = material;
       b.scissor = scissor;
       b.scissorRect = scissorRect;
       b.firstVertex = static_cast<std::uint32_t>(uiVertices.size());
@@ -730,15 +733,15 @@ struct GlRenderer::Impl {
           break;
         case FrameRecord::Kind::Quad: {
           const UiQuad& q = f.quads[c.index];
-          UiBatch& b = batchFor(q.texture);
+          UiBatch& b = batchFor(q.texture, q.material);
           ExpandQuad(q);
           b.vertexCount = static_cast<std::uint32_t>(uiVertices.size()) - b.firstVertex;
           break;
         }
         case FrameRecord::Kind::Text: {
           const FrameRecord::TextRecord& t = f.texts[c.index];
-          UiBatch& b = batchFor(t.font->AtlasTexture());
-          t.font->AppendQuads(f.Text(t), t.settings, t.rect, t.alignment, t.color, uiVertices, textScratch);
+          UiBatch& b = batchFor(t.font->AtlasTexture(), t.material);
+          t.font->AppendQuads(f.Text(t), t.settings, t.rect, t.alignment, t.color, uiVertices, textScratch, f.Runs(t));
           b.vertexCount = static_cast<std::uint32_t>(uiVertices.size()) - b.firstVertex;
           break;
         }
@@ -887,15 +890,26 @@ struct GlRenderer::Impl {
     glViewport(0, 0, size.x, size.y);
     if (uiProgram < 0) uiProgram = ProgramFor("UI", 0, 0);
     if (uiProgram < 0) return;
-    Program& p = programs[static_cast<std::size_t>(uiProgram)];
     SetCamera(glm::mat4(1.0f), glm::mat4(1.0f), glm::vec2(size));
-    UseProgram(p);
     BindVao(uiVao);
+    const std::uint64_t globals = ShaderKeyword::GlobalMask();
     for (std::uint32_t i = first; i < last; ++i) {
       const UiBatch& b = uiBatches[i];
       if (b.vertexCount == 0) continue;
       SetScissor(b.scissor, b.scissorRect);
-      for (const Sampler& sampler : p.samplers) BindTexture(sampler.unit, b.texture, Textures::White());
+      if (b.material != nullptr) {
+        // A graphic's own material: its shader reads the same vertices; the batch's texture is
+        // its "_MainTex".
+        const int program = ProgramFor(b.material->ShaderName(), 0, b.material->KeywordMask() | globals);
+        if (program < 0) continue;
+        Program& mp = programs[static_cast<std::size_t>(program)];
+        UseProgram(mp);
+        ApplyProperties(mp, &b.material->Properties(), nullptr, b.texture != 0 ? b.texture : Textures::White());
+      } else {
+        Program& p = programs[static_cast<std::size_t>(uiProgram)];
+        UseProgram(p);
+        for (const Sampler& sampler : p.samplers) BindTexture(sampler.unit, b.texture, Textures::White());
+      }
       glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(b.vertexCount / 4 * 6), GL_UNSIGNED_INT, nullptr,
                                static_cast<GLint>(b.firstVertex));
       ++stats->drawCalls;

@@ -32,6 +32,7 @@ void FrameRecord::Clear() {
   quads.clear();
   texts.clear();
   scissors.clear();
+  textRuns.clear();
   textBytes.clear();
   culled = 0;
 }
@@ -130,7 +131,8 @@ void IRenderer::DrawQuad(const UiQuad& quad) {
 }
 
 void IRenderer::DrawText(Font& font, std::string_view text, const TextSettings& settings,
-                         const Rect& rect, TextAlignment alignment, Color color) {
+                         const Rect& rect, TextAlignment alignment, Color color,
+                         std::span<const TextRun> runs, const Material* material) {
   if (text.empty() || color.a <= 0.0f) return;
   EnsureScreenPass();
   FrameRecord::TextRecord t;
@@ -141,6 +143,10 @@ void IRenderer::DrawText(Font& font, std::string_view text, const TextSettings& 
   t.rect = rect;
   t.alignment = alignment;
   t.color = color;
+  t.firstRun = static_cast<std::uint32_t>(frame_.textRuns.size());
+  t.runCount = static_cast<std::uint32_t>(runs.size());
+  t.material = material;
+  frame_.textRuns.insert(frame_.textRuns.end(), runs.begin(), runs.end());
   frame_.textBytes.append(text);
   frame_.commands.push_back({FrameRecord::Kind::Text, Push(frame_.texts, t)});
 }

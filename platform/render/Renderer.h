@@ -66,6 +66,8 @@ struct DirectionalLight {
 
 // A screen-space quad in pixels (y up). With a non-zero border it is drawn 9-sliced: the corners
 // keep `border` pixels (left, bottom, right, top) and the texture's matching `uvBorder` part.
+// `material`, when set, draws it with a UI shader of its own (such as "UI/Greyscale") in place of
+// the plain "UI" one; the quad's texture is bound as its "_MainTex".
 struct UiQuad {
   Rect rect;
   Rect uv{0.0f, 0.0f, 1.0f, 1.0f};
@@ -73,6 +75,7 @@ struct UiQuad {
   TextureId texture = 0;  // 0 = white
   glm::vec4 border{0.0f};
   glm::vec4 uvBorder{0.0f};
+  const Material* material = nullptr;
 
   // A quad showing `sprite` in `rect`; sliced when the sprite has borders and `sliced` is set.
   // `borderScale` scales the sprite's border pixels to screen pixels.
@@ -112,6 +115,9 @@ struct FrameRecord {
     Rect rect;
     TextAlignment alignment = TextAlignment::UpperLeft;
     Color color{1.0f};
+    std::uint32_t firstRun = 0;  // into `textRuns`
+    std::uint32_t runCount = 0;
+    const Material* material = nullptr;
   };
   struct ScissorRecord {
     bool enabled = false;
@@ -131,11 +137,15 @@ struct FrameRecord {
   std::vector<UiQuad> quads;
   std::vector<TextRecord> texts;
   std::vector<ScissorRecord> scissors;
+  std::vector<TextRun> textRuns;
   std::string textBytes;
   int culled = 0;  // draws dropped by the camera's culling mask
 
   std::string_view Text(const TextRecord& t) const {
     return std::string_view(textBytes).substr(t.offset, t.length);
+  }
+  std::span<const TextRun> Runs(const TextRecord& t) const {
+    return std::span<const TextRun>(textRuns).subspan(t.firstRun, t.runCount);
   }
   void Clear();
 };
@@ -174,8 +184,10 @@ class IRenderer {
   // 2-D draws outside a 2-D pass start one over the window.
   void BeginScreen(TextureId target = 0);
   void DrawQuad(const UiQuad& quad);
+  // `runs` (copied) give parts of the text their own size and colour; `material` as for quads.
   void DrawText(Font& font, std::string_view text, const TextSettings& settings, const Rect& rect,
-                TextAlignment alignment, Color color);
+                TextAlignment alignment, Color color, std::span<const TextRun> runs = {},
+                const Material* material = nullptr);
   // Clips the following 2-D draws of this pass to `rect` (pixels), or stops clipping (null).
   void SetScissor(const Rect* rect);
 

@@ -151,6 +151,29 @@ void main() {
 }
 )";
 
+// The UI shader drawn in grey: the colour's luminance (Rec. 709 weights) times _Brightness, for
+// widgets that cannot be used at the moment.
+constexpr const char* kUiGreyscaleFragment = R"(
+in vec4 v_Color;
+in vec2 v_Uv;
+in float v_Mode;
+out vec4 o_Color;
+uniform sampler2D _MainTex;
+uniform float _Brightness = 1.0;
+void main() {
+  vec4 t = texture(_MainTex, v_Uv);
+  vec4 c;
+  if (v_Mode > 0.5) {
+    float w = clamp(fwidth(t.r) * 0.7, 0.002, 0.25);
+    c = vec4(v_Color.rgb, v_Color.a * smoothstep(0.5 - w, 0.5 + w, t.r));
+  } else {
+    c = t * v_Color;
+  }
+  float grey = dot(c.rgb, vec3(0.2126, 0.7152, 0.0722)) * _Brightness;
+  o_Color = vec4(vec3(grey), c.a);
+}
+)";
+
 constexpr const char* kBlitFragment = R"(
 in vec2 v_Uv;
 out vec4 o_Color;
@@ -170,6 +193,9 @@ struct Registry {
     Add({"Unlit/Transparent", RenderQueue::Transparent, {unlitAlpha}});
     ShaderPass ui{kUiVertex, kUiFragment, BlendMode::Alpha, CullMode::Off, false, false};
     Add({"UI", RenderQueue::Overlay, {ui}});
+    ShaderPass uiGreyscale = ui;
+    uiGreyscale.fragment = kUiGreyscaleFragment;
+    Add({"UI/Greyscale", RenderQueue::Overlay, {uiGreyscale}});
     ShaderPass alpha{kParticleVertex, kParticleFragment, BlendMode::Alpha, CullMode::Off, true, false, "soft"};
     Add({"Particle", RenderQueue::Transparent, {alpha}});
     ShaderPass additive = alpha;

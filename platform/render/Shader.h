@@ -1,9 +1,10 @@
 #pragma once
 // Shaders by name: GLSL 3.30 sources with their render state. The built-in set is "Standard"
 // (lit by one directional light, tint, hit flash, colour mask, dissolve), "Unlit",
-// "Unlit/Transparent" (alpha blended), "UI",
-// "Particle" (alpha blended), "Particle/Additive" and "Hidden/Blit" (a plain copy). More can be
-// registered by name, such as the post effects.
+// "Unlit/Transparent" (alpha blended), "UI", "UI/Greyscale" (the UI shader in grey, for a UI
+// graphic's material), "Particle" (alpha blended), "Particle/Additive" and "Hidden/Blit" (a plain
+// copy). More can be registered by name, such as the post effects. A UI graphic's material needs
+// a shader that reads the UI's vertices as "UI" does.
 //
 // Sources are bodies without a #version line; the renderer adds it and one #define per enabled
 // keyword. Vertex inputs: location 0 a_Position (vec3), 1 a_Normal (vec3), 2 a_Color (vec4),

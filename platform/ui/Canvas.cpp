@@ -15,6 +15,7 @@ namespace {
 struct CanvasState {
   std::vector<Canvas*> enabled;  // every enabled canvas, in the order enabled
   std::vector<Canvas*> drawn;    // the ones that draw a list, in draw order
+  UiEvent<> willRender;
   bool hooked = false;
 };
 
@@ -31,6 +32,7 @@ void Hook() {
   World::AddResetHook([] {
     S().enabled.clear();
     S().drawn.clear();
+    S().willRender.RemoveAllListeners();
   });
 }
 
@@ -47,8 +49,6 @@ Rect Intersect(const Rect& a, const Rect& b) {
 }
 
 }  // namespace
-
-std::function<void()> Canvas::willRenderCanvases;
 
 // ---- Canvas
 
@@ -111,6 +111,11 @@ void Canvas::OnDisabled() {
 void Canvas::OnDestroyed() { OnDisabled(); }
 
 const std::vector<Canvas*>& Canvas::AllCanvases() { return S().drawn; }
+
+UiEvent<>& Canvas::willRenderCanvases() {
+  Hook();
+  return S().willRender;
+}
 
 void Canvas::ForceUpdateCanvases() {
   CanvasState& s = S();
@@ -228,8 +233,8 @@ void Canvas::Draw(IRenderer& renderer) const {
 }
 
 void Canvas::DrawAll(IRenderer& renderer) {
+  S().willRender.Invoke();
   if (S().enabled.empty()) return;
-  if (willRenderCanvases) willRenderCanvases();
   ForceUpdateCanvases();
   renderer.BeginScreen(0);
   for (const Canvas* c : S().drawn) c->Draw(renderer);

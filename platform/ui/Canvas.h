@@ -9,7 +9,6 @@
 // top. The graphic ray caster reads the same lists.
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -17,6 +16,7 @@
 #include "platform/core/Component.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiEvent.h"
 
 namespace platform::ui {
 
@@ -64,8 +64,9 @@ class Canvas final : public Component {
   // Lays out and collects every canvas now (the frame does this before drawing and before the
   // event system casts rays).
   static void ForceUpdateCanvases();
-  // Called just before canvases are laid out for drawing.
-  static std::function<void()> willRenderCanvases;
+  // Raised just before canvases are laid out for drawing, once a frame. Any number of listeners;
+  // they may add and remove listeners while it runs. Cleared with the world.
+  static UiEvent<>& willRenderCanvases();
   // Draws every canvas into the renderer's 2-D pass (the render system's overlay).
   static void DrawAll(IRenderer& renderer);
 

@@ -120,6 +120,7 @@ void Image::Draw(IRenderer& renderer, const Rect& screenRect, glm::vec2 scale, f
     quad.rect = screenRect;
     quad.color = color;
   }
+  quad.material = material().get();
   if (type != ImageType::Filled || fillAmount_ >= 1.0f) {
     renderer.DrawQuad(quad);
     return;
@@ -208,6 +209,7 @@ void Image::DrawRadial(IRenderer& renderer, const Rect& r, const Color& color) c
         q.uv = SubUv(r, uvAll, part);
         q.color = color;
         q.texture = texture;
+        q.material = material().get();
         renderer.DrawQuad(q);
         open = false;
       }
@@ -223,6 +225,7 @@ void RawImage::Draw(IRenderer& renderer, const Rect& screenRect, glm::vec2 /*sca
   quad.uv = uvRect;
   quad.texture = texture;
   quad.color = DrawColor(alpha);
+  quad.material = material().get();
   renderer.DrawQuad(quad);
 }
 

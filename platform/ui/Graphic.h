@@ -1,6 +1,8 @@
 #pragma once
 // Graphics: the UI elements that draw (images, raw images, text labels) and take ray casts.
 
+#include <memory>
+
 #include <glm/vec2.hpp>
 
 #include "platform/core/Component.h"
@@ -17,6 +19,10 @@ class Graphic : public Component {
  public:
   const Color& color() const { return color_; }
   void SetColor(const Color& c) { color_ = c; }
+  // The material the graphic draws with; none (null) draws with the UI's own shader. Shared,
+  // like a renderer's: widgets swap one in and back (a greyed-out button) without copying it.
+  const std::shared_ptr<Material>& material() const { return material_; }
+  void SetMaterial(std::shared_ptr<Material> material) { material_ = std::move(material); }
   // Takes part in ray casts (and so in pointer events).
   bool raycastTarget = true;
 
@@ -43,6 +49,7 @@ class Graphic : public Component {
 
  private:
   Color color_{1.0f};
+  std::shared_ptr<Material> material_;
   Color tint_{1.0f};
   Color fadeFrom_{1.0f};
   Color fadeTo_{1.0f};

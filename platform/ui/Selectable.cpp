@@ -61,6 +61,10 @@ void Selectable::EvaluateAndTransition(bool instant) {
 
 void Selectable::StartTransition(SelectionState state, bool instant) {
   transitioned_ = true;
+  DoStateTransition(state, instant);
+}
+
+void Selectable::DoStateTransition(SelectionState state, bool instant) {
   if (transition != Transition::ColorTint) return;
   Graphic* g = target_.Get();
   if (g == nullptr) return;

@@ -1,6 +1,7 @@
 #pragma once
 // Widgets the pointer works: the shared state machine (normal, highlighted, pressed, disabled) with
-// colour transitions on a target graphic, and the button.
+// colour transitions on a target graphic, and the button. A widget may draw its states its own way
+// by overriding DoStateTransition; pointer down and up are virtual for widgets that add to them.
 
 #include "platform/render/RenderTypes.h"
 #include "platform/ui/EventSystem.h"
@@ -58,6 +59,9 @@ class Selectable : public Component,
   bool isPointerInside() const { return pointerInside_; }
   // Works out the state and starts its transition when it changed (at once when `instant`).
   void EvaluateAndTransition(bool instant);
+  // Shows `state`: with the colour-tint transition, fades the target graphic to the state's
+  // colour of the colour block (times its multiplier) over its fade duration, or at once.
+  virtual void DoStateTransition(SelectionState state, bool instant);
 
  private:
   SelectionState Evaluate() const;

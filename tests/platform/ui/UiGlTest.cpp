@@ -113,5 +113,60 @@ TEST_F(UiGl, DrawsSlicedButtonsTextFillsAndMasks) {
   EXPECT_LT(px(200, -400).r, 60);
 }
 
+TEST_F(UiGl, DrawsRichTextColoursAndAGreyMaterial) {
+  Canvas& canvas = MakeCanvas();
+  MakeImage("Background", canvas.rectTransform(), {2000, 2000}, {0, 0}, {0, 0, 0, 1});
+  // Left: a red square drawn through the greyscale material; right: the same square as it is.
+  auto grey = std::make_shared<Material>("UI/Greyscale");
+  Image& greyed = MakeImage("Greyed", canvas.rectTransform(), {100, 100}, {-150, 150}, {1, 0, 0, 1});
+  greyed.SetMaterial(grey);
+  MakeImage("Red", canvas.rectTransform(), {100, 100}, {150, 150}, {1, 0, 0, 1});
+  RectTransform& rt = MakeRect("Label", canvas.rectTransform(), {600, 200}, {0, -150});
+  auto* label = rt.gameObject().AddComponent<Text>();
+  label->SetFontSize(160);
+  label->SetWordWrap(false);
+  label->alignment = TextAlignment::MiddleCenter;
+  label->SetText("<color=#FF0000>MM</color><color=#0000FF>MM</color>");
+
+  RenderSystem::Render(*gl_);
+  platform::Image image;
+  ASSERT_TRUE(gl_->ReadScreen(image));
+  window_->SwapBuffers();
+  WritePng(::testing::TempDir() + "ui-rich.png", image);
+
+  const int cx = window_->Width() / 2;
+  const int cy = window_->Height() / 2;
+  const float s = canvas.scaleFactor();
+  auto px = [&](float x, float y) { return At(image, cx + static_cast<int>(x * s), cy + static_cast<int>(y * s)); };
+  const Rgb g = px(-150, 150);
+  EXPECT_NEAR(g.r, g.g, 2);
+  EXPECT_NEAR(g.g, g.b, 2);
+  EXPECT_GT(g.r, 30);  // the red's luminance, not black
+  EXPECT_GT(px(150, 150).r, 200);
+  EXPECT_LT(px(150, 150).g, 30);
+  // Along the label's middle: red glyph pixels on the left half, blue ones on the right, and no
+  // tag text anywhere (the label would be far wider than 600 units with it).
+  int red = 0, blue = 0, redRight = 0, blueLeft = 0;
+  for (int x = -300; x <= 300; ++x) {
+    for (int y = -190; y <= -110; y += 8) {
+      const Rgb p = px(static_cast<float>(x), static_cast<float>(y));
+      const bool isRed = p.r > 150 && p.b < 60;
+      const bool isBlue = p.b > 150 && p.r < 60;
+      if (x < 0) {
+        red += isRed;
+        blueLeft += isBlue;
+      } else {
+        blue += isBlue;
+        redRight += isRed;
+      }
+    }
+  }
+  EXPECT_GT(red, 20);
+  EXPECT_GT(blue, 20);
+  EXPECT_EQ(redRight, 0);
+  EXPECT_EQ(blueLeft, 0);
+  EXPECT_LT(label->preferredWidth(), 600.0f);
+}
+
 }  // namespace
 }  // namespace platform::ui::testing
