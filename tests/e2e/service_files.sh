@@ -23,15 +23,16 @@ run() {
 }
 logged() { grep -qF -- "$2" "$1/cobaltfern.log" || fail "$(basename "$1"): not logged: $2"; }
 
-# 1. Every stand-in's file and the pending notifications nested 100,000 levels deep, in the
-#    shapes a file may take: a bare array, an object around the deep value, unclosed objects.
+# 1. Every stand-in's file and the pending notifications nested 100,000 levels deep. The deep
+#    value stands where the stand-in takes a value that is no text as its JSON text, which once
+#    walked it recursively and overflowed the stack at every start.
 data="$dir/deep"
 mkdir -p "$data/sdk"
-{ printf '{"values": {"GameMinVersion": "99.0.0", "x": '; deep_array; printf '}}'; } > "$data/sdk/remote_config.json"
-{ printf '{"permission": "Allowed", "x": '; deep_array; printf '}'; } > "$data/sdk/notifications.json"
-deep_array > "$data/sdk/consent.json"
-repeat '{' 100000 > "$data/sdk/store_update.json"
-for i in $(seq 1 20000); do printf '{"a":'; done > "$data/sdk/ads.json"
+{ printf '{"values": {"GameMinVersion": '; deep_array; printf '}}'; } > "$data/sdk/remote_config.json"
+{ printf '{"permission": '; deep_array; printf '}'; } > "$data/sdk/notifications.json"
+{ printf '{"info_update_error": '; deep_array; printf '}'; } > "$data/sdk/consent.json"
+{ printf '{"availability": '; deep_array; printf '}'; } > "$data/sdk/store_update.json"
+for _ in $(seq 1 20000); do printf '{"a":'; done > "$data/sdk/ads.json"
 { printf '{"notifications": '; deep_array; printf '}'; } > "$data/notifications_data.txt"
 run "$data"
 for service in "Remote config service: $data/sdk/remote_config.json" \
