@@ -1,8 +1,10 @@
 #include "game/core/CVersionScreen.h"
 
 #include <charconv>
-#include <stdexcept>
+#include <optional>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "engine/core/CConfigVersion.h"
 #include "engine/core/CZuvoEngine.h"
@@ -13,46 +15,59 @@
 namespace Cobaltfern {
 namespace {
 
-std::vector<std::string_view> Components(std::string_view version) {
+// The components of a version, most significant first: the text before a '-' or '+' suffix,
+// split at every '.', each a run of decimal digits within a 32-bit integer. Nothing, with the
+// reason in `error`, for a text that is no version.
+std::optional<std::vector<int>> ParseVersion(std::string_view version, std::string& error) {
   if (const auto cut = version.find_first_of("-+"); cut != std::string_view::npos) version = version.substr(0, cut);
-  std::vector<std::string_view> parts;
+  std::vector<int> components;
   std::size_t start = 0;
   while (true) {
     const auto dot = version.find('.', start);
-    parts.push_back(version.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
+    const std::string_view text =
+        version.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || text.front() < '0' || text.front() > '9' || ptr != end ||
+        (ec != std::errc() && ec != std::errc::result_out_of_range)) {
+      error = fmt::format("version component '{}' is not a whole number", text);
+      return std::nullopt;
+    }
+    if (ec == std::errc::result_out_of_range) {
+      error = fmt::format("version component '{}' is too large", text);
+      return std::nullopt;
+    }
+    components.push_back(value);
     if (dot == std::string_view::npos) break;
     start = dot + 1;
   }
-  return parts;
-}
-
-int ParseComponent(std::string_view text) {
-  int value = 0;
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (text.empty() || ec != std::errc() || ptr != end) {
-    throw std::invalid_argument("version component '" + std::string(text) + "' is not a whole number");
-  }
-  return value;
+  return components;
 }
 
 }  // namespace
 
 bool CVersionScreen::IsVersionValid(std::string_view minVersion, std::string_view appVersion) {
-  try {
-    const auto min = Components(minVersion);
-    const auto app = Components(appVersion);
-    bool valid = true;
-    for (std::size_t i = min.size(); i-- > 0;) {
-      const int a = ParseComponent(min[i]);
-      const int b = i < app.size() ? ParseComponent(app[i]) : 0;
-      valid = (b >= a) && (valid || b > a);
-    }
-    return valid;
-  } catch (const std::exception& e) {
-    platform::Log::Error("{}", e.what());
+  std::string error;
+  const std::optional<std::vector<int>> min = ParseVersion(minVersion, error);
+  if (!min) {
+    // A minimum that is no version cannot tell an old application from a new one: the gate
+    // stays open rather than stopping every player at start.
+    platform::Log::Error("Minimum version \"{}\" is no version: {}; the version check is skipped", minVersion, error);
+    return true;
+  }
+  const std::optional<std::vector<int>> app = ParseVersion(appVersion, error);
+  if (!app) {
+    platform::Log::Error("Application version \"{}\" is no version: {}; it counts as too old", appVersion, error);
     return false;
   }
+  bool valid = true;
+  for (std::size_t i = min->size(); i-- > 0;) {
+    const int a = (*min)[i];
+    const int b = i < app->size() ? (*app)[i] : 0;
+    valid = (b >= a) && (valid || b > a);
+  }
+  return valid;
 }
 
 void CVersionScreen::Init() {

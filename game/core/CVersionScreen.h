@@ -23,8 +23,9 @@ class CVersionScreen : public platform::Component {
 
   // The application version against the minimum, component by component, most significant
   // first, over the minimum's components. A suffix after '-' or '+' ("1.0.0-rc") is set aside and
-  // missing components of the application's version count as 0; a component that is not a
-  // whole number makes the version invalid (logged).
+  // missing components of the application's version count as 0. A version is made of whole
+  // numbers within 32 bits: a minimum that is no version ("abc", "", "-1", "99999999999.0") is
+  // logged and ignored (valid), an application version that is no version is logged and invalid.
   static bool IsVersionValid(std::string_view minVersion, std::string_view appVersion);
 
  protected:

@@ -2,6 +2,7 @@
 
 #include "platform/core/World.h"
 #include "platform/io/Files.h"
+#include "platform/io/Json.h"
 
 namespace platform::Resources {
 namespace {
@@ -59,6 +60,12 @@ std::shared_ptr<const nlohmann::json> LoadJson(const std::string& path) {
   const std::string file = ResourcePath(path) + ".json";
   auto text = Files::ReadAllText(file);
   if (!text) return nullptr;
+  // Content is text from outside like any other: within the limits, so no file can exhaust the
+  // stack of the code that walks it.
+  if (const std::string refused = Json::CheckLimits(*text); !refused.empty()) {
+    Log::Error("Configuration asset {} is refused: {}", file, refused);
+    return nullptr;
+  }
   try {
     auto json = std::make_shared<const nlohmann::json>(nlohmann::json::parse(*text));
     JsonCache()[path] = json;

@@ -27,7 +27,8 @@ bool HasTemplate(const std::string& path);
 // Null (logged by the caller) when no template is registered at the path.
 GameObject* Instantiate(const std::string& path, Transform* parent = nullptr);
 
-// The parsed JSON of assets/Resources/<path>.json; null when absent. A malformed file is logged.
+// The parsed JSON of assets/Resources/<path>.json; null when absent. A malformed file, or one over
+// the limits of platform/io/Json.h (nested deeper than 64 levels, larger than 8 MiB), is logged.
 std::shared_ptr<const nlohmann::json> LoadJson(const std::string& path);
 // The text of assets/Resources/<path>.txt (or <path> itself); nullopt when absent.
 std::optional<std::string> LoadText(const std::string& path);

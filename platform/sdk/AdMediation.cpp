@@ -10,7 +10,6 @@
 #include "platform/core/Log.h"
 #include "platform/core/MainThread.h"
 #include "platform/core/World.h"
-#include "platform/io/Files.h"
 #include "platform/sdk/SdkSupport.h"
 
 namespace platform::sdk::AdMediation {
@@ -48,13 +47,13 @@ struct ServiceAnswer {
 ServiceAnswer ReadServiceFile() {
   ServiceAnswer answer;
   const std::string path = ServiceFilePath();
-  const std::optional<std::string> text = Files::ReadAllText(path);
-  if (!text) return answer;
-  const nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
-    Log::Error("Ad mediation service: {} is not a JSON object; no ads are available", path);
+  std::string error;
+  const std::optional<nlohmann::json> file = detail::ReadServiceFile(path, error);
+  if (!file) {
+    if (!error.empty()) Log::Error("Ad mediation service: {} {}; no ads are available", path, error);
     return answer;
   }
+  const nlohmann::json& doc = *file;
   auto flag = [&](const char* key) {
     auto it = doc.find(key);
     return it != doc.end() && it->is_boolean() && it->get<bool>();

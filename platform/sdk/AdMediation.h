@@ -7,6 +7,8 @@
 //   {"rewarded_available": true, "interstitial_available": true, "banner_available": true,
 //    "show_outcome": "rewarded" | "closed" | "failed"}
 // ("show_outcome" is what a show of an available ad does; "failed" when absent.)
+// A file that is no JSON object, or is over the limits of platform/io/Json.h, is logged and the
+// service answers as with no file.
 // Every call goes to <data>/sdk/ads.jsonl, one JSON object a line, e.g. {"init": {"app_key": K}},
 // {"set_consent": false}, {"set_meta_data": {"do_not_sell": "true"}}, {"load_banner": {"position": "Bottom"}},
 // {"display_banner": true}, {"hide_banner": true}.

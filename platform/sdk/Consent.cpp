@@ -8,7 +8,6 @@
 #include "platform/core/Log.h"
 #include "platform/core/MainThread.h"
 #include "platform/core/World.h"
-#include "platform/io/Files.h"
 #include "platform/sdk/SdkSupport.h"
 
 namespace platform::sdk {
@@ -59,13 +58,13 @@ bool Flag(const nlohmann::json& doc, const char* key, const std::string& path) {
 ServiceAnswer ReadServiceFile() {
   ServiceAnswer answer;
   const std::string path = ConsentInformation::ServiceFilePath();
-  const std::optional<std::string> text = Files::ReadAllText(path);
-  if (!text) return answer;
-  const nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
-    Log::Error("Consent service: {} is not a JSON object; answering as on the desktop", path);
+  std::string error;
+  const std::optional<nlohmann::json> file = detail::ReadServiceFile(path, error);
+  if (!file) {
+    if (!error.empty()) Log::Error("Consent service: {} {}; answering as on the desktop", path, error);
     return answer;
   }
+  const nlohmann::json& doc = *file;
   answer.infoUpdateError = OptionalText(doc, "info_update_error");
   answer.formRequired = Flag(doc, "form_required", path);
   answer.userConsents = Flag(doc, "user_consents", path);

@@ -6,6 +6,8 @@
 // and no form is shown, so the user has given no consent. For tests and scripted runs the
 // service can be told otherwise in <data>/sdk/consent.json, read when a request goes out:
 //   {"info_update_error": "TEXT", "form_required": true, "user_consents": true, "form_error": "TEXT"}
+// A file that is no JSON object, or is over the limits of platform/io/Json.h, is logged and the
+// service answers as with no file.
 // Every request and answer goes to <data>/sdk/consent.jsonl, one JSON object a line:
 //   {"info_update": {"tag_for_under_age_of_consent": false}}
 //   {"info_update_answer": {"consent_status": "NotRequired"}}   or {"info_update_answer": {"error": TEXT}}

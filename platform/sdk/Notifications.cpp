@@ -11,7 +11,6 @@
 #include "platform/core/Log.h"
 #include "platform/core/MainThread.h"
 #include "platform/core/World.h"
-#include "platform/io/Files.h"
 #include "platform/sdk/SdkSupport.h"
 
 namespace platform::sdk::Notifications {
@@ -32,13 +31,13 @@ PermissionStatus& Permission() {
 // The answer a request gets: denied on the desktop unless the service file says otherwise.
 PermissionStatus ServiceAnswer() {
   const std::string path = ServiceFilePath();
-  const std::optional<std::string> text = Files::ReadAllText(path);
-  if (!text) return PermissionStatus::Denied;
-  const nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
-    Log::Error("Notification service: {} is not a JSON object; the permission is denied", path);
+  std::string error;
+  const std::optional<nlohmann::json> file = detail::ReadServiceFile(path, error);
+  if (!file) {
+    if (!error.empty()) Log::Error("Notification service: {} {}; the permission is denied", path, error);
     return PermissionStatus::Denied;
   }
+  const nlohmann::json& doc = *file;
   auto it = doc.find("permission");
   if (it == doc.end()) return PermissionStatus::Denied;
   const std::string name = it->is_string() ? it->get<std::string>() : it->dump();

@@ -5,6 +5,8 @@
 // The desktop has no notification service, so the permission is denied unless the service is
 // told otherwise in <data>/sdk/notifications.json, read when a request is made:
 //   {"permission": "Allowed"}      (any PermissionStatus name)
+// A file that is no JSON object, or is over the limits of platform/io/Json.h, is logged and the
+// service answers as with no file.
 // Every call goes to <data>/sdk/notifications.jsonl, one JSON object a line:
 //   {"register_channel": {...}}  {"permission_request": {"status": NAME}}
 //   {"post": {"channel": ID, "id": N, "title": ..., "text": ..., "small_icon": ..., "large_icon": ...,

@@ -9,7 +9,6 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
-#include "platform/io/Files.h"
 #include "platform/sdk/SdkSupport.h"
 
 namespace platform::sdk {
@@ -54,13 +53,13 @@ FetchFailureReason ParseFailureReason(const std::string& text) {
 ServiceAnswer ReadServiceFile() {
   ServiceAnswer answer;
   const std::string path = RemoteConfig::ServiceFilePath();
-  const std::optional<std::string> text = Files::ReadAllText(path);
-  if (!text) return answer;
-  nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
-    Log::Error("Remote config service: {} is not a JSON object; the service answers with no values", path);
+  std::string error;
+  const std::optional<nlohmann::json> file = detail::ReadServiceFile(path, error);
+  if (!file) {
+    if (!error.empty()) Log::Error("Remote config service: {} {}; the service answers with no values", path, error);
     return answer;
   }
+  const nlohmann::json& doc = *file;
   if (auto it = doc.find("values"); it != doc.end()) {
     if (it->is_object()) {
       for (const auto& [key, value] : it->items()) {

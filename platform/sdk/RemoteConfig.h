@@ -5,7 +5,8 @@
 //   {"values": {"KEY": "TEXT", ...}, "fetch_delay_ms": N, "fail": "REASON"}
 // No file means the service holds no values. A fetch answers after `fetch_delay_ms` of the run's
 // clock (0 when absent) on a service thread, or fails with REASON (Invalid, Throttled or Error).
-// A damaged file is logged and read as no values. Fetched values wait until they are activated;
+// A damaged file (no JSON object, or over the limits of platform/io/Json.h: nested deeper than
+// 64 levels or larger than 8 MiB) is logged and read as no values. Fetched values wait until they are activated;
 // until then, and for keys the service does not know, the in-app defaults answer.
 //
 // Main thread only.

@@ -1,11 +1,16 @@
 #include "platform/sdk/SdkSupport.h"
 
+#include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <system_error>
 #include <thread>
+
+#include <fmt/format.h>
 
 #include "platform/core/Log.h"
 #include "platform/io/Files.h"
+#include "platform/io/Json.h"
 
 namespace platform::sdk::detail {
 namespace {
@@ -17,6 +22,39 @@ std::mutex& FileMutex() {
 
 std::string SdkFilePath(std::string_view file) {
   return Files::Join(Files::Join(Files::PersistentDataPath(), "sdk"), file);
+}
+
+std::optional<nlohmann::json> ReadServiceFile(const std::string& path, std::string& error) {
+  error.clear();
+  std::error_code code;
+  const std::filesystem::file_status status = std::filesystem::status(path, code);
+  if (!std::filesystem::exists(status)) return std::nullopt;
+  if (!std::filesystem::is_regular_file(status)) {
+    error = "is not a file";
+    return std::nullopt;
+  }
+  const Json::Limits limits;
+  const std::uintmax_t size = std::filesystem::file_size(path, code);
+  if (!code && size > limits.maxBytes) {
+    error = fmt::format("is refused: larger than {} bytes", limits.maxBytes);
+    return std::nullopt;
+  }
+  const std::optional<std::string> text = Files::ReadAllText(path);
+  if (!text) {
+    error = "cannot be read";
+    return std::nullopt;
+  }
+  if (const std::string refused = Json::CheckLimits(*text, limits); !refused.empty()) {
+    error = "is refused: " + refused;
+    return std::nullopt;
+  }
+  std::string reason;
+  std::optional<nlohmann::json> doc = Json::Parse(*text, reason, limits);
+  if (!doc || !doc->is_object()) {
+    error = "is not a JSON object";
+    return std::nullopt;
+  }
+  return doc;
 }
 
 void AppendJsonLine(const std::string& path, const nlohmann::ordered_json& line) {

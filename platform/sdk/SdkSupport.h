@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,13 @@ namespace platform::sdk::detail {
 
 // <data>/sdk/<file>.
 std::string SdkFilePath(std::string_view file);
+
+// The stand-in's service file at `path` as a JSON object, read within the limits for JSON from
+// outside (platform/io/Json.h; a larger file is not read at all). Nothing when there is no file,
+// with `error` empty; nothing with the reason in `error` ("is not a JSON object", "is refused:
+// nested deeper than 64 levels", ...) when the file cannot be used. The caller logs the reason
+// and answers as with no file.
+std::optional<nlohmann::json> ReadServiceFile(const std::string& path, std::string& error);
 
 // Appends one compact JSON object and a newline to the file (creating <data>/sdk/ as needed).
 // Lines from several threads never interleave. A failed write is logged once per call.

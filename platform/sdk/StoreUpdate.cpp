@@ -7,7 +7,6 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/MainThread.h"
-#include "platform/io/Files.h"
 #include "platform/sdk/SdkSupport.h"
 
 namespace platform::sdk::StoreUpdate {
@@ -21,13 +20,13 @@ struct ServiceAnswer {
 ServiceAnswer ReadServiceFile() {
   ServiceAnswer answer;
   const std::string path = ServiceFilePath();
-  const std::optional<std::string> text = Files::ReadAllText(path);
-  if (!text) return answer;
-  const nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
-    Log::Error("Store update service: {} is not a JSON object; answering as on the desktop", path);
+  std::string error;
+  const std::optional<nlohmann::json> file = detail::ReadServiceFile(path, error);
+  if (!file) {
+    if (!error.empty()) Log::Error("Store update service: {} {}; answering as on the desktop", path, error);
     return answer;
   }
+  const nlohmann::json& doc = *file;
   if (auto it = doc.find("availability"); it != doc.end()) {
     const std::string name = it->is_string() ? it->get<std::string>() : it->dump();
     bool known = false;

@@ -5,6 +5,8 @@
 // is available. For tests and scripted runs the service can be told otherwise in
 // <data>/sdk/store_update.json, read when the information is asked for:
 //   {"availability": "UpdateAvailable", "info_fails": true}
+// A file that is no JSON object, or is over the limits of platform/io/Json.h, is logged and the
+// service answers as with no file.
 // Even then nothing is ever downloaded or installed here: a started update ends Failed and
 // completing one answers ErrorApiNotAvailable. Every call goes to <data>/sdk/store_update.jsonl:
 //   {"get_update_info": {"successful": true, "availability": "UpdateNotAvailable"}}

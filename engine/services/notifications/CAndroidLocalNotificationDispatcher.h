@@ -2,6 +2,7 @@
 // The platform side of local notifications: the device's notification service with its one
 // channel, the permission to post, posting with an explicit id and cancelling everything.
 
+#include <chrono>
 #include <cstdint>
 
 #include <glm/vec4.hpp>
@@ -28,7 +29,7 @@ class CAndroidLocalNotificationDispatcher : public ILocalNotificationDispatcher 
   explicit CAndroidLocalNotificationDispatcher(glm::vec4 color);
 
   bool NotificationsPermitted() const override;
-  // Posts on the channel with the data's id, firing (currentTime - now) seconds from now, local time.
+  // Posts on the channel with the data's id, firing (TriggerEpochTime - currentTime) seconds from now.
   void Dispatch(const CDetailedNotificationDataLocal& data, std::int64_t currentTime) override;
   void OnApplicationFocus(bool /*hasFocus*/) override {}
   // Asks for the permission to post and waits, a frame at a time, while the answer is pending.
@@ -37,6 +38,11 @@ class CAndroidLocalNotificationDispatcher : public ILocalNotificationDispatcher 
   void CancelAllNotifications() override;
 
   const platform::sdk::Notifications::Channel& Channel() const { return notificationChannel; }
+
+  // The local fire time of a notification due at `triggerTime` when it is `currentTime` (epoch
+  // seconds both) and the clock reads `now`; held within the clock's range.
+  static std::chrono::system_clock::time_point FireTime(std::chrono::system_clock::time_point now,
+                                                        std::int64_t triggerTime, std::int64_t currentTime);
 
  private:
   void InitNotificationChannel();

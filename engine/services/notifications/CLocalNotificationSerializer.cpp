@@ -2,10 +2,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
+#include <limits>
 #include <stdexcept>
+
+#include <fmt/format.h>
 
 #include "platform/core/Log.h"
 #include "platform/io/Files.h"
+#include "platform/io/Json.h"
+#include "platform/io/JsonNumber.h"
 
 namespace Marblewharves {
 
@@ -17,6 +23,26 @@ namespace {
 std::string TextMember(const nlohmann::json& item, const char* key) {
   const nlohmann::json& value = item.at(key);
   return value.is_null() ? std::string() : value.get<std::string>();
+}
+
+// The whole seconds since 1970 the system clock can stand for: a trigger time outside them is no
+// moment a reminder could be posted for.
+constexpr std::int64_t kLatestTriggerTime =
+    std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::duration::max()).count();
+constexpr std::int64_t kEarliestTriggerTime =
+    std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::duration::min()).count();
+
+// A number member that must be a whole number in [min, max]; nothing (the reason in `error`)
+// when it is not.
+template <class Int>
+std::optional<Int> NumberMember(const nlohmann::json& item, const char* key, Int min, Int max, std::string& error) {
+  const nlohmann::json& value = item.at(key);
+  const std::optional<Int> number = platform::Json::WholeNumber<Int>(value);
+  if (!number || *number < min || *number > max) {
+    error = fmt::format("\"{}\" {} is not a whole number from {} to {}", key, value.dump(), min, max);
+    return std::nullopt;
+  }
+  return number;
 }
 
 }  // namespace
@@ -55,18 +81,34 @@ std::optional<std::vector<CDetailedNotificationDataLocal>> CLocalNotificationSer
   try {
     const std::optional<std::string> text = platform::Files::ReadAllText(path);
     if (!text) throw std::runtime_error("could not read " + path);
-    const nlohmann::json root = nlohmann::json::parse(*text);
+    std::string error;
+    const std::optional<nlohmann::json> parsed = platform::Json::Parse(*text, error);
+    if (!parsed) throw std::runtime_error("the file is " + error);
+    const nlohmann::json& root = *parsed;
     if (root.is_null()) return std::nullopt;
     CSerializedData data;
+    std::size_t index = 0;
     for (const nlohmann::json& item : root.at("notifications")) {
       CSerializedNotification n;
-      n.Id = item.at("Id").get<std::int32_t>();
+      const auto id = NumberMember<std::int32_t>(item, "Id", std::numeric_limits<std::int32_t>::min(),
+                                                 std::numeric_limits<std::int32_t>::max(), error);
+      const auto time = id ? NumberMember<std::int64_t>(item, "TriggerEpochTime", kEarliestTriggerTime,
+                                                        kLatestTriggerTime, error)
+                           : std::nullopt;
+      if (!id || !time) {
+        // One entry out of range is dropped; the others still fire.
+        platform::Log::Error("Notifications: pending notification {} in {} is dropped: {}", index, path, error);
+        ++index;
+        continue;
+      }
+      n.Id = *id;
       n.Title = TextMember(item, "Title");
       n.Body = TextMember(item, "Body");
       n.SmallIconName = TextMember(item, "SmallIconName");
       n.LargeIconName = TextMember(item, "LargeIconName");
-      n.TriggerEpochTime = item.at("TriggerEpochTime").get<std::int64_t>();
+      n.TriggerEpochTime = *time;
       data.notifications.push_back(std::move(n));
+      ++index;
     }
     return GetDeserializedNotifications(data.notifications);
   } catch (const std::exception& e) {
