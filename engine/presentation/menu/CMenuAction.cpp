@@ -86,6 +86,9 @@ void CMenuOpenAction::Execute() {
     }
   } else if (menu == nullptr) {
     platform::Log::Error("Menu {0} can't be opened: no menu and no template has that id", MenuId);
+  } else if (!menu->IsInited()) {
+    platform::Log::Error("Menu {0} ('{1}') can't be opened: it was never initialised by its manager", MenuId,
+                         menu->gameObject().name());
   }
   RaiseFail();
   if (StillRunning(serial)) manager->FailCurrentAction();
