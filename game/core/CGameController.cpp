@@ -12,6 +12,11 @@
 #include "game/core/CRemoteConfigCobaltfern.h"
 #include "game/core/CResources.h"
 #include "game/core/CSaveHandlerCobaltfern.h"
+#include "game/arena/input/CInputCollisionDetection.h"
+#include "game/interface/CGameScreen.h"
+#include "game/interface/CScreenUtilities.h"
+#include "game/interface/menus/CMenuManager.h"
+#include "platform/ui/EventSystem.h"
 #include "game/core/IPlayerDataView.h"
 #include "game/core/IRemoteValues.h"
 #include "game/services/CFirebase.h"
@@ -102,7 +107,12 @@ void CGameController::RegisterTemplate() {
     platform::GameObject::Create("GameSystemManager", &root.transform())->AddComponent<CGameSystemManager>();
     platform::Resources::Instantiate(CEscapeController::TemplatePath, &root.transform());
     platform::GameObject::Create("UnitOpeningController", &root.transform())->AddComponent<CUnitOpeningController>();
+    platform::GameObject::Create("EventSystem", &root.transform())->AddComponent<platform::ui::EventSystem>();
+    CMenuManager::Build(root);
+    CGameScreen::Build(root);
+    CUiGameVersion::Build(root);
   });
+  CMenuManager::RegisterTemplates();
   CInputController::RegisterTemplate();
   CCameraController::RegisterTemplate();
   CEscapeController::RegisterTemplate();
@@ -118,9 +128,12 @@ void CGameController::Init() {
   platform::Log::Info("Player {}: level {}, session {}", playerDataManager->Profile().Id,
                       playerDataManager->Progress().Level, playerDataManager->Profile().SessionCount);
 
+  gameVersion = gameObject().GetComponentInChildren<CUiGameVersion>();
   inputController = gameObject().GetComponentInChildren<CInputController>();
   cameraController = gameObject().GetComponentInChildren<CCameraController>();
+  menuManager = gameObject().GetComponentInChildren<CMenuManager>();
   gameSystemManager = gameObject().GetComponentInChildren<CGameSystemManager>();
+  gameScreen = gameObject().GetComponentInChildren<CGameScreen>();
   escapeController = gameObject().GetComponentInChildren<CEscapeController>();
 
   playerDataView = std::make_unique<PlayerDataView>(*playerDataManager);
@@ -132,9 +145,18 @@ void CGameController::Init() {
 
   unitOpeningController = gameObject().GetComponentInChildren<CUnitOpeningController>();
 
+  if (gameVersion != nullptr) gameVersion->Init();
   if (inputController != nullptr) inputController->Init(*this);
   if (cameraController != nullptr) cameraController->Init(*this);
   if (gameSystemManager != nullptr) gameSystemManager->Init();
+  if (menuManager != nullptr) menuManager->Init();
+  if (gameScreen != nullptr) {
+    gameScreen->Init();
+    CInputCollisionDetection::isScreenBlocked = [] {
+      return !CGameController::IsNull() && CGameController::Instance()->gameScreen != nullptr &&
+             CGameController::Instance()->gameScreen->IsScreenBlocked();
+    };
+  }
   if (escapeController != nullptr) escapeController->Init(*this);
   if (unitOpeningController != nullptr) unitOpeningController->Init(this);
 }

@@ -20,6 +20,9 @@ class CInputController;
 class CCameraController;
 class CEscapeController;
 class CUnitOpeningController;
+class CMenuManager;
+class CGameScreen;
+class CUiGameVersion;
 
 class CGameController : public ZuvoEngine::CSingleton<CGameController> {
  public:
@@ -35,6 +38,9 @@ class CGameController : public ZuvoEngine::CSingleton<CGameController> {
   CCameraController* CameraController() const { return cameraController; }
   CEscapeController* EscapeController() const { return escapeController; }
   CUnitOpeningController* UnitOpeningController() const { return unitOpeningController; }
+  CUiGameVersion* GameVersion() const { return gameVersion; }
+  CMenuManager* MenuManager() const { return menuManager; }
+  CGameScreen* GameScreen() const { return gameScreen; }
 
   static void RegisterTemplate();
 
@@ -55,6 +61,9 @@ class CGameController : public ZuvoEngine::CSingleton<CGameController> {
   CCameraController* cameraController = nullptr;
   CEscapeController* escapeController = nullptr;
   CUnitOpeningController* unitOpeningController = nullptr;
+  CUiGameVersion* gameVersion = nullptr;
+  CMenuManager* menuManager = nullptr;
+  CGameScreen* gameScreen = nullptr;
 };
 
 }  // namespace Cobaltfern

@@ -86,6 +86,24 @@ void CUiFpsCounter::OnUpdate() {
 
 // ---- CUiGameVersion ----
 
+void CUiGameVersion::Build(platform::GameObject& parent) {
+  platform::ui::RectTransform& root = platform::ui::CreateUiObject("GameVersion", nullptr);
+  root.transform().SetParent(&parent.transform(), false);
+  auto* canvas = root.gameObject().AddComponent<platform::ui::Canvas>();
+  canvas->sortingOrder = 1;
+  root.gameObject().AddComponent<platform::ui::CanvasScaler>();
+  platform::ui::RectTransform& labelRect = platform::ui::CreateUiObject("Label", &root);
+  labelRect.SetAnchors(glm::vec2(0.0f), glm::vec2(0.0f));
+  labelRect.SetPivot(glm::vec2(0.0f));
+  labelRect.SetSizeDelta(glm::vec2(400.0f, 24.0f));
+  labelRect.SetAnchoredPosition(glm::vec2(8.0f, 6.0f));
+  auto* text = labelRect.gameObject().AddComponent<platform::ui::Text>();
+  text->SetFontSize(16.0f);
+  text->SetColor(platform::Color(1.0f, 1.0f, 1.0f, 0.5f));
+  text->raycastTarget = false;
+  labelRect.gameObject().AddComponent<CUiGameVersion>();
+}
+
 void CUiGameVersion::Init() {
   label = gameObject().GetComponent<platform::ui::Text>();
   if (!CGameController::IsNull()) playerDataManager = CGameController::Instance()->PlayerDataManager();

@@ -60,6 +60,9 @@ class CUiFpsCounter : public platform::Component {
 // The version and the player's id: "0.1.0a_1a2b3c4d-5e6".
 class CUiGameVersion : public platform::Component {
  public:
+  // A small label in the bottom-left corner, on its own canvas under the gameplay root.
+  static void Build(platform::GameObject& parent);
+
   void Init();
   void UpdateLabel(const std::string& playerId);
   const std::string& Label() const { return text; }

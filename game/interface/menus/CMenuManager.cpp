@@ -1,0 +1,170 @@
+#include "game/interface/menus/CMenuManager.h"
+
+#include <cmath>
+#include <utility>
+
+#include "engine/presentation/menu/CMenuAction.h"
+#include "game/core/CGameController.h"
+#include "game/core/CPlayerDataManager.h"
+#include "game/interface/CGameScreen.h"
+#include "game/interface/menus/CMenuBasicDialog.h"
+#include "platform/core/Log.h"
+#include "platform/core/Resources.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
+
+namespace Cobaltfern {
+
+// ---- CMenuManagerQueue ----
+
+CMenuManagerQueue::CMenuOpenCommand::CMenuOpenCommand(int order, EMenuId menuId, ZuvoEngine::CMenuCallback onSuccess,
+                                                      std::function<bool()> canBeOpened)
+    : Order(order), MenuId(menuId), OnSuccess(std::move(onSuccess)), CanBeOpened(std::move(canBeOpened)) {
+  if (!CanBeOpened) CanBeOpened = [] { return true; };
+}
+
+CMenuManagerQueue::CMenuManagerQueue(CMenuManager& manager, CGameScreen* screen)
+    : menuManager(manager), gameScreen(screen) {
+  queue.reserve(2);
+  if (gameScreen != nullptr) {
+    gameScreen->OnBlockChanged.AddListener({this, [this](bool blocked) { OnScreenBlockChanged(blocked); }});
+  }
+}
+
+CMenuManagerQueue::~CMenuManagerQueue() {
+  if (gameScreen != nullptr) gameScreen->OnBlockChanged.RemoveListener(ZuvoEngine::CEvent<bool>::Listener::Key(this));
+  if (processingMenu) menuManager.StopRoutine(processingMenu);
+}
+
+void CMenuManagerQueue::Append(CMenuOpenCommand command) {
+  queuedMenusDb.insert(ToId(command.MenuId));
+  queue.push_back(std::move(command));
+  TryProcessNextMenu();
+}
+
+void CMenuManagerQueue::TryProcessNextMenu() {
+  if (processing) return;
+  if (gameScreen != nullptr && gameScreen->IsScreenBlocked()) return;
+  processing = true;
+  processingMenu = menuManager.StartRoutine(TryOpenMenu());
+}
+
+void CMenuManagerQueue::OnScreenBlockChanged(bool blocked) {
+  if (!blocked) TryProcessNextMenu();
+}
+
+bool CMenuManagerQueue::IsAnyMenuOpeningOrOpened() const {
+  if (const ZuvoEngine::CMenuActionBase* current = menuManager.CurrentProcessingMenu()) {
+    if (queuedMenusDb.count(current->MenuId) != 0) return true;
+  }
+  for (const ZuvoEngine::CMenuActionBase* action : menuManager.QueuedActions()) {
+    if (dynamic_cast<const ZuvoEngine::CMenuOpenAction*>(action) != nullptr) return true;
+  }
+  for (const ZuvoEngine::CMenuBase* menu : menuManager.OpenedMenus()) {
+    if (menu != nullptr && queuedMenusDb.count(menu->GetMenuId()) != 0) return true;
+  }
+  return false;
+}
+
+std::unique_ptr<CMenuManagerQueue::CMenuOpenCommand> CMenuManagerQueue::TakeNext() {
+  if (queue.empty()) return nullptr;
+  std::size_t best = 0;
+  for (std::size_t i = 1; i < queue.size(); ++i) {
+    if (queue[i].Order > queue[best].Order) best = i;
+  }
+  auto command = std::make_unique<CMenuOpenCommand>(std::move(queue[best]));
+  queue.erase(queue.begin() + static_cast<std::ptrdiff_t>(best));
+  return command;
+}
+
+platform::Routine CMenuManagerQueue::TryOpenMenu() {
+  if (!IsAnyMenuOpeningOrOpened()) {
+    co_await platform::NextFrame{};
+    if (std::unique_ptr<CMenuOpenCommand> command = TakeNext()) {
+      if (command->CanBeOpened()) {
+        menuManager.OpenMenuAction(ToId(command->MenuId), std::move(command->OnSuccess), {}, false, std::nullopt);
+      }
+    }
+  }
+  processing = false;
+  processingMenu = {};
+}
+
+// ---- CMenuManager ----
+
+void CMenuManager::RegisterTemplates() { CMenuBasicDialog::RegisterTemplate(); }
+
+void CMenuManager::Build(platform::GameObject& parent) {
+  platform::ui::RectTransform& rt = platform::ui::CreateUiObject(ObjectName, nullptr);
+  rt.transform().SetParent(&parent.transform(), false);
+  auto* canvas = rt.gameObject().AddComponent<platform::ui::Canvas>();
+  canvas->sortingOrder = SortingOrder;
+  rt.gameObject().AddComponent<platform::ui::CanvasScaler>();
+  rt.gameObject().AddComponent<platform::ui::GraphicRaycaster>();
+  auto* manager = rt.gameObject().AddComponent<CMenuManager>();
+  ZuvoEngine::CMenuReference dialog;
+  dialog.Menu = CMenuBasicDialog::TemplatePath;
+  dialog.MenuId = ToId(EMenuId::BasicDialog);
+  dialog.LazyInitialization = true;
+  manager->menuTemplates.push_back(dialog);
+}
+
+void CMenuManager::Init() {
+  CMenuManagerBase::Init();
+  if (!CGameController::IsNull()) {
+    CGameController* root = CGameController::Instance();
+    gameScreen = root->GameScreen();
+    escapeController = root->EscapeController();
+  }
+  menuQueue = std::make_unique<CMenuManagerQueue>(*this, gameScreen);
+  if (escapeController != nullptr) {
+    escapeController->SetActiveEscapeHandler(this);
+    escapeController->SetExitDialogOpener([this](std::function<void()> exitAction) { OpenExitMenu(std::move(exitAction)); });
+  }
+}
+
+void CMenuManager::OnDestroyed() {
+  if (escapeController != nullptr && !CGameController::IsNull()) {
+    escapeController->RemoveEscapeHandler(this);
+    escapeController->SetExitDialogOpener(nullptr);
+  }
+  menuQueue.reset();
+  CMenuManagerBase::OnDestroyed();
+}
+
+void CMenuManager::OnMenuClosed(ZuvoEngine::CMenuBase* pMenu) {
+  CMenuManagerBase::OnMenuClosed(pMenu);
+  if (menuQueue) menuQueue->TryProcessNextMenu();
+}
+
+bool CMenuManager::ProcessEscape() {
+  if (IsActive()) TryEscapeCurrentMenu();
+  return IsActive();
+}
+
+void CMenuManager::OpenMenuAndDoNoCloseCurrent(EMenuId id) { OpenMenuAction(ToId(id), {}, {}, false, std::nullopt); }
+
+void CMenuManager::OpenExitMenu(std::function<void()> exitAction) {
+  if (gameScreen != nullptr && gameScreen->IsScreenBlocked()) return;
+  if (IsMenuActiveOrInQueue(ToId(EMenuId::BasicDialog))) return;
+  OpenMenu<CMenuBasicDialog>(ToId(EMenuId::BasicDialog), [exitAction = std::move(exitAction)](CMenuBasicDialog* dialog) {
+    if (dialog != nullptr) dialog->InitAsTwoButtons(exitAction, "Menu.ExitMenu.Content");
+  });
+}
+
+bool CMenuManager::OpenRateUsMenu() {
+  if (menuQueue) menuQueue->Append(CMenuManagerQueue::CMenuOpenCommand(1, EMenuId::RateUs));
+  return true;
+}
+
+int CMenuManager::BossIncomingLevel(int level) {
+  return static_cast<int>(std::floor(static_cast<float>(level) / 10.0f)) * 10 + 10;
+}
+
+bool CMenuManager::IsOtherMenuProcessing() const {
+  if (CurrentProcessingMenu() != nullptr || !QueuedActions().empty()) return true;
+  return gameScreen != nullptr && gameScreen->IsProcessing();
+}
+
+}  // namespace Cobaltfern
