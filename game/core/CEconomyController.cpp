@@ -105,11 +105,12 @@ Quad CEconomyController::EvaluateEnemyCurrency(std::int32_t level) const {
 // are summed ten at a time: the exact sum, plus the roundings of the run's first ten levels, as
 // the formula gives them, once per whole period. The first levels (where d steps) and the levels
 // near each point are taken one by one from the formula itself. Every level up to 2^24 is
-// summed exactly so (checked level by level against the formula for difficulties 1 to 1000).
+// summed exactly so (checked level by level against the formula, for difficulties up to 1000).
 //
 // Past level 2^24 the formula takes a level number that single precision no longer holds
-// exactly; there the budget is summed as l^2 + 20 d l, within a few hundred of the formula's
-// value per level. (No saved record holds such a level.)
+// exactly; there the budget is summed as l^2 + 20 d l, which differs from the formula's value
+// only by that rounding of the level (less than one part in ten million). The player record
+// bounds the level far below it.
 namespace {
 
 __extension__ typedef __int128 Wide;  // the same type as CEconomyController::Wide
