@@ -1,6 +1,10 @@
 #include "game/core/CConfigRecords.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <string>
 
 #include "game/core/CConfigAudioClip.h"
 #include "game/core/CConfigJson.h"
@@ -14,15 +18,16 @@ void from_json(const nlohmann::json& json, vec3& value) {
   if (!json.is_array() || json.size() != 3) {
     throw nlohmann::json::type_error::create(302, "a vector must be an array of 3 numbers", &json);
   }
-  value = vec3(json[0].get<float>(), json[1].get<float>(), json[2].get<float>());
+  using Cobaltfern::ConfigJson::Number;
+  value = vec3(Number<float>(json[0]), Number<float>(json[1]), Number<float>(json[2]));
 }
 
 void from_json(const nlohmann::json& json, vec4& value) {
   if (!json.is_array() || json.size() != 4) {
     throw nlohmann::json::type_error::create(302, "a colour must be an array of 4 numbers", &json);
   }
-  value = vec4(json[0].get<float>(), json[1].get<float>(), json[2].get<float>(),
-               json[3].get<float>());
+  using Cobaltfern::ConfigJson::Number;
+  value = vec4(Number<float>(json[0]), Number<float>(json[1]), Number<float>(json[2]), Number<float>(json[3]));
 }
 
 }  // namespace glm
@@ -160,9 +165,33 @@ void from_json(const nlohmann::json& json, CConfigDynamicObject& config) {
   Read(json, "template", config.template_);
 }
 
+namespace {
+
+bool IsBattleStatistic(EStatistic type) { return type == EStatistic::Health || type == EStatistic::Attack; }
+
+[[noreturn]] void ThrowStatistic(EStatistic type, const std::string& value, const nlohmann::json& json) {
+  throw nlohmann::json::other_error::create(
+      501, fmt::format("statistic {} is {}; a battle needs 1 to {}", type, value, CConfigUnit::MaxStatisticValue),
+      &json);
+}
+
+}  // namespace
+
 void from_json(const nlohmann::json& json, SStatistic& statistic) {
   Read(json, "Type", statistic.Type);
+  if (IsBattleStatistic(statistic.Type)) {
+    const auto it = json.is_object() ? json.find("Value") : json.end();
+    if (it == json.end() || it->is_null()) ThrowStatistic(statistic.Type, "missing", json);
+    if (it->is_number() && !ConfigJson::NumberFits<std::int64_t>(*it)) {
+      ThrowStatistic(statistic.Type, it->is_number_float() && !std::isfinite(it->get<double>()) ? "not finite" : it->dump(),
+                     json);
+    }
+  }
   Read(json, "Value", statistic.Value);
+  if (IsBattleStatistic(statistic.Type) &&
+      (statistic.Value < 1 || statistic.Value > CConfigUnit::MaxStatisticValue)) {
+    ThrowStatistic(statistic.Type, std::to_string(statistic.Value), json);
+  }
 }
 
 void from_json(const nlohmann::json& json, CConfigUnit& config) {
@@ -179,6 +208,18 @@ void from_json(const nlohmann::json& json, CConfigUnit& config) {
   Read(json, "soundAmbient", config.soundAmbient);
   Read(json, "showcaseScale", config.showcaseScale);
   Read(json, "showcaseOffset", config.showcaseOffset);
+  // A boss fights with statistics worked out for the level; a tank or helicopter with its own.
+  if (config.type == EUnitType::Tank || config.type == EUnitType::Helicopter) {
+    for (const EStatistic type : {EStatistic::Health, EStatistic::Attack}) {
+      if (config.GetStatistic(type).Type != type) {
+        throw nlohmann::json::other_error::create(
+            501,
+            fmt::format("a {} needs Health and Attack statistics (1 to {}); it has no {}", config.type,
+                        CConfigUnit::MaxStatisticValue, type),
+            &json);
+      }
+    }
+  }
 }
 
 void from_json(const nlohmann::json& json, CConfigAudioClip& config) {

@@ -23,6 +23,11 @@ struct SStatistic {
 
 class CConfigUnit : public ZuvoEngine::CConfig<EUnit> {
  public:
+  // The largest Health or Attack a record may hold (and a boss's computed sum may reach). A
+  // battle multiplies statistics by fire-rate, boss and easing factors in double precision;
+  // below this the products stay exact in a double and far inside 64 bits.
+  static constexpr std::int64_t MaxStatisticValue = 1'000'000'000'000'000;
+
   // Localisation key of the unit's name: "Unit.<number>.Name" (Helicopter_02_Fiat: Unit.101.Name).
   std::string NameKey() const;
 
@@ -58,6 +63,9 @@ class CConfigUnit : public ZuvoEngine::CConfig<EUnit> {
   glm::vec3 showcaseOffset{0.0f, 0.0f, 0.0f};
 };
 
+// A Health or Attack must be 1 to CConfigUnit::MaxStatisticValue (an Attack of 0 would fight a
+// battle that never ends, a Health of 0 a unit dead before it starts); a tank or helicopter must
+// have both. Anything else throws, naming the statistic and its value.
 void from_json(const nlohmann::json& json, SStatistic& statistic);
 void from_json(const nlohmann::json& json, CConfigUnit& config);
 

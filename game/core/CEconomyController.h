@@ -5,9 +5,11 @@
 //
 // The gameplay root makes one after the player record is loaded. The remote values
 // "GameDifficulty" and "RoundDefeatFacilitation" are read once, here.
+//
+// Nothing is cached: the enemy strength of a level is computed for that level alone (see
+// ComputeEnemyUnits), so a level far out costs no more memory than level 1.
 
 #include <cstdint>
-#include <unordered_map>
 
 #include "game/core/CPlayerDataCurrency.h"
 #include "game/core/CResourceManager.h"
@@ -18,14 +20,11 @@
 
 namespace Cobaltfern {
 
-struct SUnitCache {
-  std::int64_t Units = 0;  // rank-1 units bought at that level
-  Quad Budget;             // enemy budget left after that level
-};
-
 class CEconomyController {
  public:
   static constexpr EUnitRank MaxRank = EUnitRank::Rank10;
+  // The remote "GameDifficulty" is taken at least 1 and at most this (3 by default).
+  static constexpr std::int32_t MaxGameDifficulty = 1000;
 
   // The player data, tables and remote values must outlive the controller.
   CEconomyController(const IPlayerDataView& playerData, const CResourceManagerUnit& units,
@@ -44,15 +43,19 @@ class CEconomyController {
 
   // The enemy's budget gained at a level.
   Quad EvaluateEnemyCurrency(std::int32_t level) const;
+  // The enemy's budget gained over the levels first to last (Zero when first > last); exact
+  // while it stays below 2^64, truncated above.
+  Quad EvaluateEnemyCurrency(std::int32_t first, std::int32_t last) const;
   // The enemy's strength in rank-1 units bought up to and including the level, each at half
-  // the player's price for that count. Cached per level for the rest of the run.
+  // the player's price for that count. Computed for the level asked, without walking the
+  // levels before it: a few thousand level budgets at the most, whatever the level.
   std::int64_t ComputeEnemyUnits(std::int32_t level) const;
 
   // A unit's statistic for a side: the record's value (a boss's computed from the enemy
   // strength), eased for enemies after lost battles.
   SStatistic ComputeUnitStatistic(EUnit unit, EStatistic type, ETeam team) const;
   // The boss's statistic at the player's level: the tank statistics of the binary parts of the
-  // enemy strength, Health x 1.8.
+  // enemy strength, Health x 1.8. The sum stops at CConfigUnit::MaxStatisticValue.
   SStatistic ComputeBossStatistic(EUnit unit, EStatistic type, ETeam team) const;
 
   EUnitRank EvaluateUnitRank(std::int32_t level, float& priceMultiplier) const;
@@ -67,10 +70,22 @@ class CEconomyController {
   float RoundFacilitation() const { return roundFacilitation; }
 
  private:
+  __extension__ typedef __int128 Wide;  // sums of level budgets outgrow 64 bits past level 3 million
+
+  // The level reward's formula, without the level record's own reward.
+  Quad FormulaLevelReward(std::int32_t level, float completeness) const;
+  std::int32_t EnemyDifficulty(std::int32_t level) const;
+  Quad EnemyCurrencyFor(std::int32_t level, const Quad& levelReward) const;
+  // The budget of the levels first to last, levels with a fixed reward included.
+  Wide EnemyBudget(std::int32_t first, std::int32_t last) const;
+  // The same by the formula alone, as if no level record had a reward of its own.
+  Wide FormulaEnemyBudget(std::int64_t first, std::int64_t last) const;
+  Wide FormulaEnemyBudgetRun(std::int64_t first, std::int64_t last) const;
+  Wide FormulaEnemyBudgetDirect(std::int64_t first, std::int64_t last) const;
+
   const IPlayerDataView& playerDataManager;
   const CResourceManagerUnit& units;
   const CResourceManagerLevel& levels;
-  mutable std::unordered_map<std::int32_t, SUnitCache> enemyUnitsCache;
   std::int32_t gameDifficulty = 1;
   float roundFacilitation = 0.0f;
 };
