@@ -1,5 +1,7 @@
 #include "game/arena/CArenaLevelController.h"
 
+#include "game/interface/CGameScreen.h"
+
 #include <cmath>
 
 #include "game/arena/CArena.h"
@@ -41,6 +43,15 @@ void CArenaLevelController::Init(CArena* pArena) {
     };
     cameraToArena = [move](float speed) { move(ECameraPosition::Arena, speed); };
     cameraToBoss = [move](float speed) { move(ECameraPosition::Boss, speed); };
+  }
+  if (CGameScreen* screen = game != nullptr ? game->GameScreen() : nullptr) {
+    showBackground = [screen](EBattleResult result, std::function<void()> onComplete) {
+      screen->ShowBackground(result, std::move(onComplete));
+    };
+    hideBackground = [screen] { screen->HideBackground(nullptr); };
+    playBattleAnimation = [screen](std::function<void()> loadingAction) {
+      screen->PlayBattleAnimation(std::move(loadingAction));
+    };
   }
   Init(arena != nullptr ? arena->Grid : nullptr, arena != nullptr ? arena->UnitManager : nullptr,
        game != nullptr ? game->PlayerDataManager() : nullptr, game != nullptr ? game->EconomyController() : nullptr,
@@ -205,6 +216,7 @@ void CArenaLevelController::OpenArena(std::function<void()> onComplete) {
 
 platform::Routine CArenaLevelController::ProcessBoss(CUnitBase* boss, std::function<void()> onComplete) {
   const EUnit kind = boss->Config() != nullptr ? boss->Config()->Id() : EUnit::None;
+  CGameScreen::ScopedBlock block(EInputBlockType::OpenArena);
   if (cameraToBoss) cameraToBoss(2.0f);
   co_await platform::WaitSeconds{1.0f};
   if (openBossShowcase) openBossShowcase(kind);
@@ -218,6 +230,7 @@ platform::Routine CArenaLevelController::ProcessBoss(CUnitBase* boss, std::funct
   if (closeBossShowcase) closeBossShowcase();
   if (cameraToArena) cameraToArena(3.0f);
   co_await platform::WaitSeconds{1.7f};
+  block.Release();
   if (onComplete) onComplete();
   co_await platform::NextFrame{};
 }

@@ -1,5 +1,7 @@
 #include "game/arena/CArenaMovement.h"
 
+#include "game/interface/CGameScreen.h"
+
 #include <algorithm>
 
 #include "game/arena/CArena.h"
@@ -84,12 +86,14 @@ void CArenaMovement::Init(CArenaGrid* pGrid, CUnitManager* pUnitManager, CPlayer
 
 void CArenaMovement::RegisterEvents() {
   listeningUp = true;
+  CGameScreen::Block(EInputBlockType::MoveUnit, true);
   if (inputController != nullptr) {
     inputController->AddKeyListener(EInputKey::LeftMouseButton, {this, &CArenaMovement::OnPointerUp});
   }
 }
 
 void CArenaMovement::UnregisterEvents() {
+  if (listeningUp) CGameScreen::Block(EInputBlockType::MoveUnit, false);
   listeningUp = false;
   if (inputController != nullptr) {
     inputController->RemoveKeyListener(EInputKey::LeftMouseButton, {this, &CArenaMovement::OnPointerUp});

@@ -1,5 +1,7 @@
 #include "game/arena/CUnitOpeningController.h"
 
+#include "game/interface/CGameScreen.h"
+
 #include <algorithm>
 
 #include "game/arena/CArenaController.h"
@@ -55,6 +57,7 @@ void CUnitOpeningController::OnGameSystemChanged(EGameSystemType type) {
 
 platform::Routine CUnitOpeningController::Reveal() {
   revealing = true;
+  CGameScreen::ScopedBlock block(EInputBlockType::UnitOpening);
   CUnitManager* units = unitManager ? unitManager() : nullptr;
   std::vector<platform::Ref<platform::GameObject>> boardUnits;
   std::vector<platform::Ref<platform::GameObject>> drawerUnits;

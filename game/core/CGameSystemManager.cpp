@@ -1,5 +1,9 @@
 #include "game/core/CGameSystemManager.h"
 
+#include "game/core/CGameController.h"
+#include "game/interface/CGameScreen.h"
+#include "game/interface/menus/CMenuManager.h"
+
 #include <memory>
 #include <stdexcept>
 
@@ -28,6 +32,10 @@ CSceneManager* Scenes() {
 void CGameSystemManager::Init() {
   gameSystems.clear();
   loadedSystems.clear();
+  if (!CGameController::IsNull()) {
+    gameScreen = CGameController::Instance()->GameScreen();
+    menuManager = CGameController::Instance()->MenuManager();
+  }
 }
 
 void CGameSystemManager::Register(CGameSystem* gameSystem) {
@@ -50,12 +58,20 @@ void CGameSystemManager::Unregister(EGameSystemType type) {
 
 void CGameSystemManager::LoadGameSystem(EGameSystemType type, bool transition, std::function<void()> onComplete) {
   if (type == activeSystem) return;
-  if (transition) {
-    // The covering panel belongs to the game screen, which comes with the game's interface;
-    // until it is there the switch runs without it.
-    platform::Log::Warning("Game system switch to {}: no transition screen yet, switching directly", type);
+  if (!transition || gameScreen == nullptr) {
+    if (transition) platform::Log::Warning("Game system switch to {}: no game screen, switching without the transition", type);
+    StartRoutine(ProcessGameSystem(type, std::move(onComplete)));
+    return;
   }
-  StartRoutine(ProcessGameSystem(type, std::move(onComplete)));
+  // The panel covers the screen; then every menu closes at once, the systems switch behind the
+  // panel, and it slides away while the completion runs.
+  gameScreen->ShowTransition([this, type, onComplete = std::move(onComplete)]() mutable {
+    if (menuManager != nullptr) menuManager->KillAllMenus();
+    StartRoutine(ProcessGameSystem(type, [this, onComplete = std::move(onComplete)] {
+      if (gameScreen != nullptr) gameScreen->HideTransition(nullptr);
+      if (onComplete) onComplete();
+    }));
+  });
 }
 
 void CGameSystemManager::SetScenesState(EGameSystemType type, bool state) {

@@ -13,6 +13,9 @@
 
 namespace Cobaltfern {
 
+class CGameScreen;
+class CMenuManager;
+
 class CGameSystemManager : public platform::Component {
  public:
   void Init();
@@ -20,7 +23,9 @@ class CGameSystemManager : public platform::Component {
   void Register(CGameSystem* gameSystem);
   // Removes the system and unloads the scenes of its record.
   void Unregister(EGameSystemType type);
-  // Switches to `type`; nothing (and no completion) when it is already active.
+  // Switches to `type`; nothing (and no completion) when it is already active. With `transition`
+  // the game screen's panel covers the switch, every menu is killed behind it, and the
+  // completion runs as the panel starts to slide away (input stays blocked until it is gone).
   void LoadGameSystem(EGameSystemType type, bool transition, std::function<void()> onComplete);
 
   template <class T>
@@ -52,6 +57,8 @@ class CGameSystemManager : public platform::Component {
   std::map<EGameSystemType, platform::Ref<CGameSystem>> gameSystems;
   std::set<EGameSystemType> loadedSystems;
   EGameSystemType activeSystem = EGameSystemType::None;
+  CGameScreen* gameScreen = nullptr;
+  CMenuManager* menuManager = nullptr;
 };
 
 }  // namespace Cobaltfern

@@ -245,6 +245,11 @@ void CGameScreen::BlockUiInput(EInputBlockType type, bool state) {
   if (screenBlock != nullptr) screenBlock->SetState(type, state);
 }
 
+void CGameScreen::Block(EInputBlockType type, bool state) {
+  if (CGameController::IsNull()) return;
+  if (CGameScreen* screen = CGameController::Instance()->GameScreen()) screen->BlockUiInput(type, state);
+}
+
 bool CGameScreen::IsScreenBlocked() const { return screenBlock != nullptr && screenBlock->IsActive(); }
 
 bool CGameScreen::IsProcessing() const {

@@ -143,6 +143,26 @@ class CGameScreen : public platform::Component {
 
   CGameScreenBlock* ScreenBlock() const { return screenBlock; }
 
+  // Adds or removes a reason on the gameplay root's game screen, when there is one.
+  static void Block(EInputBlockType type, bool state);
+
+  // Holds a reason while it lives (a routine that is stopped early still frees the screen).
+  class ScopedBlock {
+   public:
+    explicit ScopedBlock(EInputBlockType type) : type_(type) { Block(type_, true); }
+    ~ScopedBlock() { Release(); }
+    ScopedBlock(const ScopedBlock&) = delete;
+    ScopedBlock& operator=(const ScopedBlock&) = delete;
+    void Release() {
+      if (held_) Block(type_, false);
+      held_ = false;
+    }
+
+   private:
+    EInputBlockType type_;
+    bool held_ = true;
+  };
+
   ZuvoEngine::CEvent<bool> OnBlockChanged;
 
  protected:

@@ -27,14 +27,12 @@ void CMenuBasicDialog::RegisterTemplate() {
     auto* dim = Stretched("Dim", rt).gameObject().AddComponent<platform::ui::Image>();
     dim->SetColor(Dim);
 
-    platform::ui::RectTransform& panel = Placed("Panel", rt, glm::vec2(0.5f), glm::vec2(620.0f, 440.0f));
-    AddPanel(panel, Navy);
-    dialog->overrideRootTransform = &panel;
-    dialog->header = AddLabel(Placed("Header", panel, glm::vec2(0.5f, 1.0f), glm::vec2(560.0f, 80.0f),
-                                     glm::vec2(0.0f, -70.0f)),
+    // The panel, its texts and buttons are direct children of the dialog, so a script names a
+    // button as MenuBasicDialog/ButtonPositive; the whole dialog scales and fades as it opens.
+    AddPanel(Placed("Panel", rt, glm::vec2(0.5f), glm::vec2(620.0f, 440.0f)), Navy);
+    dialog->header = AddLabel(Placed("Header", rt, glm::vec2(0.5f), glm::vec2(560.0f, 80.0f), glm::vec2(0.0f, 150.0f)),
                               44.0f, true);
-    dialog->content = AddLabel(Placed("Content", panel, glm::vec2(0.5f), glm::vec2(540.0f, 150.0f),
-                                      glm::vec2(0.0f, 20.0f)),
+    dialog->content = AddLabel(Placed("Content", rt, glm::vec2(0.5f), glm::vec2(540.0f, 150.0f), glm::vec2(0.0f, 20.0f)),
                                32.0f, false, true);
 
     // Negative on the left in grey, positive on the right in green; Confirm (the one-button form)
@@ -48,8 +46,8 @@ void CMenuBasicDialog::RegisterTemplate() {
                                 {ZuvoEngine::EConfirmDialogButtonId::Positive, 145.0f, Positive},
                                 {ZuvoEngine::EConfirmDialogButtonId::Confirm, 0.0f, Accent}};
     for (const ButtonSpec& spec : specs) {
-      platform::ui::Button* button = MakeButton(ZuvoEngine::ConfirmDialogButtonName(spec.id), panel, glm::vec2(0.5f, 0.0f),
-                                                glm::vec2(250.0f, 96.0f), glm::vec2(spec.x, 90.0f), spec.color);
+      platform::ui::Button* button = MakeButton(ZuvoEngine::ConfirmDialogButtonName(spec.id), rt, glm::vec2(0.5f),
+                                                glm::vec2(250.0f, 96.0f), glm::vec2(spec.x, -130.0f), spec.color);
       CButton entry;
       entry.Id = spec.id;
       entry.Button = button;
