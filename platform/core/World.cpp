@@ -8,6 +8,7 @@
 #include "platform/core/MainThread.h"
 #include "platform/core/Task.h"
 #include "platform/core/Time.h"
+#include "platform/tween/Tween.h"
 
 namespace platform {
 namespace {
@@ -667,6 +668,7 @@ void World::Frame(const std::function<void()>& render) {
   Tasks::Tick();
   WorldImpl::MergePending();
   WorldImpl::ForEachUpdating([](Component* c) { HookAccess::Update(c); });
+  Tweens::Update();
   WorldImpl::RunRoutines(false);
   WorldImpl::ForEachUpdating([](Component* c) { HookAccess::LateUpdate(c); });
   if (render) Guarded("render", render);
