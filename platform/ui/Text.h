@@ -72,6 +72,8 @@ class TextGraphic : public Graphic, public ILayoutElement {
   // width (when wrapping).
   float preferredWidth() const override;
   float preferredHeight() const override;
+  // The height the text needs when wrapped at `width` (unwrapped without word wrap).
+  float PreferredHeightFor(float width) const;
   // The lines as laid out in the current rectangle.
   const std::vector<TextLine>& lines() const;
   // Whether the label has been laid out (measured or drawn) at least once.

@@ -19,8 +19,9 @@ class CUiButtonInteractable : public platform::Component {
   // Nothing when the state is unchanged. Off: red, green and blue times dissabledColorMod and
   // alpha times dissabledAlphaMod; on: divided by them (at least 0.00001); alpha kept in 0..1.
   void SetInteractable(bool state);
-  // Switches to the other state.
-  void TEST() { SetInteractable(!isInteractable); }
+  // Switches to the other state: an editor convenience (its editor name, TEST, is the test
+  // framework's macro here).
+  void TestToggle() { SetInteractable(!isInteractable); }
 
   bool IsInteractable() const { return isInteractable; }
 
