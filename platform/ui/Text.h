@@ -38,9 +38,8 @@ struct RichTextRun {
 
 // Reads the rich-text tags out of `text`: `plain` gets the text without them (upper-cased when
 // asked) and `runs` one entry for each change of size or colour, none when no tag changes either
-// (bold and italic are read and dropped). Sizes
-// are taken relative to `fontSize`. Both outputs are cleared and refilled, so a caller that keeps
-// them allocates nothing once warm.
+// (bold and italic are read and dropped). Sizes are taken relative to `fontSize`. Both outputs
+// are cleared and refilled, so a caller that keeps them allocates nothing once warm.
 void ParseRichText(std::string_view text, float fontSize, bool upperCase, std::string& plain,
                    std::vector<RichTextRun>& runs);
 
