@@ -1,11 +1,15 @@
 #pragma once
-// The localised label: shows its key's text in the text label on the same object.
+// The localised label: shows its key's text in the label on the same object, the text-mesh
+// (rich text) label when there is one and the plain UI text otherwise, upper-cased first when
+// `capitalize` is set.
 
 #include "engine/core/CTextMeshTranslationBase.h"
+#include "platform/core/Object.h"
 
 namespace platform::ui {
 class Text;
-}
+class PlainText;
+}  // namespace platform::ui
 
 namespace ZuvoEngine {
 
@@ -14,7 +18,9 @@ class CTextTranslation : public CTextMeshTranslationBase {
   void SetText(const std::string& text) override;
 
  private:
-  platform::ui::Text* label = nullptr;
+  // Looked up on the object at first use (and again while missing).
+  platform::Ref<platform::ui::PlainText> textComponent;
+  platform::Ref<platform::ui::Text> tmpro;
 };
 
 }  // namespace ZuvoEngine

@@ -370,6 +370,11 @@ float TextGraphic::preferredHeight() const {
   return metrics_.height;
 }
 
+float TextGraphic::PreferredHeightFor(float width) const {
+  Relayout(width);
+  return metrics_.height;
+}
+
 const std::vector<TextLine>& TextGraphic::lines() const {
   const auto* rt = gameObject().GetComponent<RectTransform>();
   Relayout(rt != nullptr ? rt->width() : 0.0f);

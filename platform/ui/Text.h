@@ -38,9 +38,8 @@ struct RichTextRun {
 
 // Reads the rich-text tags out of `text`: `plain` gets the text without them (upper-cased when
 // asked) and `runs` one entry for each change of size or colour, none when no tag changes either
-// (bold and italic are read and dropped). Sizes
-// are taken relative to `fontSize`. Both outputs are cleared and refilled, so a caller that keeps
-// them allocates nothing once warm.
+// (bold and italic are read and dropped). Sizes are taken relative to `fontSize`. Both outputs
+// are cleared and refilled, so a caller that keeps them allocates nothing once warm.
 void ParseRichText(std::string_view text, float fontSize, bool upperCase, std::string& plain,
                    std::vector<RichTextRun>& runs);
 
@@ -72,6 +71,8 @@ class TextGraphic : public Graphic, public ILayoutElement {
   // width (when wrapping).
   float preferredWidth() const override;
   float preferredHeight() const override;
+  // The height the text needs when wrapped at `width` (unwrapped without word wrap).
+  float PreferredHeightFor(float width) const;
   // The lines as laid out in the current rectangle.
   const std::vector<TextLine>& lines() const;
   // Whether the label has been laid out (measured or drawn) at least once.

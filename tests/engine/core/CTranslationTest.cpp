@@ -300,6 +300,52 @@ TEST_F(CTranslationTest, TextLabelShowsTheTextOfItsKey) {
   EXPECT_EQ(text->text(), "Ahoj");
 }
 
+// Which label a localised label writes to, and upper-casing.
+TEST_F(CTranslationTest, TextLabelPrefersTheRichLabelAndCapitalizesWhenAsked) {
+  struct Case {
+    const char* name;
+    bool rich;
+    bool plain;
+    bool capitalize;
+    const char* richWant;
+    const char* plainWant;
+  };
+  const Case cases[] = {
+      {"rich only", true, false, false, "Jen česky", nullptr},
+      {"plain only", false, true, false, nullptr, "Jen česky"},
+      {"both: the rich label takes it", true, true, false, "Jen česky", ""},
+      {"capitalized rich", true, false, true, "JEN ČESKY", nullptr},
+      {"capitalized plain", false, true, true, nullptr, "JEN ČESKY"},
+  };
+  CTranslation::Instance()->SetLanguage("cs");
+  for (const Case& c : cases) {
+    platform::ui::Text* rich = nullptr;
+    platform::ui::PlainText* plain = nullptr;
+    {
+      platform::World::ConstructionScope scope;
+      platform::GameObject* o = platform::GameObject::Create("Label");
+      if (c.rich) rich = o->AddComponent<platform::ui::Text>();
+      if (c.plain) plain = o->AddComponent<platform::ui::PlainText>();
+      auto* label = o->AddComponent<CTextTranslation>();
+      label->SetKey("onlyCzech");
+      label->SetCapitalize(c.capitalize);
+    }
+    if (rich != nullptr) {
+      EXPECT_EQ(rich->text(), c.richWant) << c.name;
+    }
+    if (plain != nullptr) {
+      EXPECT_EQ(plain->text(), c.plainWant) << c.name;
+    }
+  }
+  // A label with no text component to write to says so.
+  LogCapture log;
+  {
+    platform::World::ConstructionScope scope;
+    platform::GameObject::Create("Bare")->AddComponent<CTextTranslation>()->SetKey("hello");
+  }
+  EXPECT_GE(log.Count(LogLevel::Error, "CTextTranslation on 'Bare' has no text label"), 1);
+}
+
 TEST_F(CTranslationTest, LabelWithoutATextKeepsItsOwnAndAnEmptyKeyIsLoggedPerRefresh) {
   RecordingLabel* missing = MakeLabel("absent");
   LogCapture log;
