@@ -1046,11 +1046,13 @@ void Tweens::Step(float scaledDelta, float unscaledDelta) {
     for (std::size_t i = 0; i < count; ++i) {
       const std::uint32_t slot = r.active[i];
       Record& rec = At(slot);
-      if (!rec.alive || rec.nested || rec.paused) continue;
+      if (!rec.alive || rec.nested) continue;
+      // Paused tweens die with their target too.
       if (TargetGone(rec)) {
         KillRecord(rec);
         continue;
       }
+      if (rec.paused) continue;
       const float dt = rec.unscaled ? unscaledDelta : scaledDelta;
       try {
         Advance(slot, std::isfinite(dt) ? std::max(0.0f, dt) : 0.0f);
