@@ -894,7 +894,7 @@ TweenHandle Tweens::To(std::function<glm::vec4()> getter, std::function<void(con
                        const glm::vec4& end, float duration) {
   TweenHandle h = Make(Prop::Custom, duration, nullptr, end);
   Record& rec = At(h.slot_);
-  rec.get = [g = std::move(getter)] { return g ? g() : glm::vec4(0.0f); };
+  rec.get = std::move(getter);  // none: nothing to read, the tween goes at its start
   rec.set = std::move(setter);
   return h;
 }
