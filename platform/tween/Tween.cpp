@@ -894,7 +894,7 @@ TweenHandle Tweens::To(std::function<glm::vec4()> getter, std::function<void(con
                        const glm::vec4& end, float duration) {
   TweenHandle h = Make(Prop::Custom, duration, nullptr, end);
   Record& rec = At(h.slot_);
-  rec.get = [g = std::move(getter)] { return g ? g() : glm::vec4(0.0f); };
+  rec.get = std::move(getter);  // none: nothing to read, the tween goes at its start
   rec.set = std::move(setter);
   return h;
 }
@@ -1046,11 +1046,13 @@ void Tweens::Step(float scaledDelta, float unscaledDelta) {
     for (std::size_t i = 0; i < count; ++i) {
       const std::uint32_t slot = r.active[i];
       Record& rec = At(slot);
-      if (!rec.alive || rec.nested || rec.paused) continue;
+      if (!rec.alive || rec.nested) continue;
+      // Paused tweens die with their target too.
       if (TargetGone(rec)) {
         KillRecord(rec);
         continue;
       }
+      if (rec.paused) continue;
       const float dt = rec.unscaled ? unscaledDelta : scaledDelta;
       try {
         Advance(slot, std::isfinite(dt) ? std::max(0.0f, dt) : 0.0f);

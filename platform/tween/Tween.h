@@ -5,7 +5,9 @@
 // over a duration, shaped by an ease, for one or more loops (restart, yoyo or incremental; -1
 // loops for ever). Shortcut kinds animate transforms, rect transforms, canvas groups and
 // graphics directly; `To` animates any value through a getter and a setter. A sequence places
-// tweens, intervals and callbacks on one time line and plays them as one tween.
+// tweens, intervals and callbacks on one time line and plays them as one tween: the time line
+// runs linearly (its parts keep their own eases), each part takes its start value when the time
+// line first reaches it, and a restarting loop puts every part back to its start.
 //
 // Every tween has a target: the animated object (a transform tween's game object, the canvas
 // group, the graphic) or, for getter and setter tweens, the object given with SetTarget. A tween
