@@ -1,5 +1,9 @@
 #include "game/core/CConfigRecords.h"
 
+#include <optional>
+
+#include "engine/core/CTranslation.h"
+
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -74,6 +78,22 @@ const std::string* CConfigCurrency::GetImage(ECurrencySize size) const {
   if (sprite == nullptr) platform::Log::Error("Currency image not found for size: {}", size);
   return sprite;
 }
+
+namespace {
+
+// The localised text of `key`; the key itself (which says what is missing) when no table has it.
+std::string LocalisedName(const std::string& key) {
+  if (ZuvoEngine::CTranslation* translation = ZuvoEngine::CTranslation::Instance()) {
+    if (std::optional<std::string> text = translation->GetText(key)) return *text;
+  }
+  return key;
+}
+
+}  // namespace
+
+std::string CConfigArena::Name() const { return LocalisedName(NameKey()); }
+
+std::string CConfigUnit::Name() const { return LocalisedName(NameKey()); }
 
 std::string CConfigArena::NameKey() const {
   return fmt::format("Arena.{}.Name", static_cast<std::int32_t>(id));

@@ -68,6 +68,8 @@ class CConfigArena : public ZuvoEngine::CConfig<EArena> {
  public:
   // Localisation key of the arena's name: "Arena.<number>.Name".
   std::string NameKey() const;
+  // The arena's name in the current language.
+  std::string Name() const;
   std::int32_t Level() const { return level; }
   const std::vector<std::string>& ArenaParts() const { return arenaParts; }
   const std::string& Outskirt() const { return outksirt; }

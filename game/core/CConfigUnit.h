@@ -30,6 +30,8 @@ class CConfigUnit : public ZuvoEngine::CConfig<EUnit> {
 
   // Localisation key of the unit's name: "Unit.<number>.Name" (Helicopter_02_Fiat: Unit.101.Name).
   std::string NameKey() const;
+  // The unit's name in the current language.
+  std::string Name() const;
 
   EUnitType Type() const { return type; }
   EUnitRank Rank() const { return rank; }

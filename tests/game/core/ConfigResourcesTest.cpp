@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/CTranslation.h"
+
 #include <nlohmann/json.hpp>
 
 #include <functional>
@@ -93,6 +95,9 @@ TEST_F(ContentTest, LookupsByIdTypeRankAndLevel) {
   EXPECT_EQ(heli->GetStatistic(EStatistic::None), SStatistic{});
   EXPECT_EQ(resources->Units().GetConfig(EUnit::Helicopter_02_Fiat)->NameKey(), "Unit.101.Name");
   EXPECT_EQ(resources->Arenas().GetConfig(EArena::Desert)->NameKey(), "Arena.2.Name");
+  ZuvoEngine::CTranslation::Instance()->SetLanguage("en");
+  EXPECT_EQ(resources->Units().GetConfig(EUnit::Helicopter_02_Fiat)->Name(), "Fiat");
+  EXPECT_EQ(resources->Arenas().GetConfig(EArena::Desert)->Name(), "Desert");
 
   LogCapture log;
   EXPECT_EQ(resources->Units().GetConfig(EUnitType::Tank, static_cast<EUnitRank>(11)), nullptr);

@@ -168,10 +168,9 @@ TEST_F(Balance, APlainPlayerFightsTheFirstTwentyLevels) {
     row.reward = Coins() - coins;
     rows.push_back(row);
     ++battles;
-    CArenaWheel* wheel = CArenaWheel::FindOpen();
-    ASSERT_NE(wheel, nullptr);
-    wheel->DiscardReward();
-    Frames(2);
+    ASSERT_TRUE(WaitForWheel());
+    CArenaWheel::FindOpen()->DiscardReward();
+    ASSERT_TRUE(WaitForArena());
   }
 
   std::printf("\n| battle | level | player line-up (strength) | enemy line-up (strength) | result | reward | seconds |\n");

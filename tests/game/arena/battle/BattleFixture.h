@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -82,6 +83,23 @@ class BattleTest : public testsupport::WorldTest {
       if (evaluationFrame < 0 && level->IsEvaluating()) evaluationFrame = platform::Time::frameCount();
     }
     return n;
+  }
+
+  // Frames until `done` holds (or the limit); true when it held. The result background slides in
+  // before the wheel opens, and the battle overlay plays before the arena is entered again.
+  bool WaitFor(const std::function<bool()>& done, int maxFrames = 600) {
+    for (int n = 0; n < maxFrames && !done(); ++n) Frames(1);
+    return done();
+  }
+  bool WaitForWheel() { return WaitFor([] { return CArenaWheel::FindOpen() != nullptr; }); }
+  // After the wheel closes: until the arena has been entered again (a boss level first shows
+  // its boss, for about 5 s).
+  bool WaitForArena() {
+    int entered = 0;
+    level->OnArenaEnter.AddListener({&entered, [&entered](int) { ++entered; }});
+    const bool done = WaitFor([&entered] { return entered > 0; });
+    level->OnArenaEnter.RemoveListener(ZuvoEngine::CEvent<int>::Listener::Key(&entered));
+    return done;
   }
 
   // The analytics events of that name sent so far; with `info`, only those carrying it.

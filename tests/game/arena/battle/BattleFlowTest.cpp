@@ -50,7 +50,9 @@ TEST_F(BattleFlow, VictoryBooksRewardAndLevelTogetherThenTheWheelLeadsBackIntoTh
   EXPECT_EQ(CountEvents("CompleteLevelWin", "1"), 1);
   EXPECT_EQ(CountEvents("CompleteLevelFail"), 0);
 
-  // A game stopped now, with the wheel open, keeps both the new level and the reward.
+  // The result background slides in, then the wheel opens. A game stopped now, with the wheel
+  // open, keeps both the new level and the reward.
+  ASSERT_TRUE(WaitForWheel());
   data->Save();
   CPlayerDataManager reloaded(*CGameController::Instance()->SaveHandler());
   reloaded.Load();
@@ -75,7 +77,7 @@ TEST_F(BattleFlow, VictoryBooksRewardAndLevelTogetherThenTheWheelLeadsBackIntoTh
   wheel->DiscardReward();
   EXPECT_EQ(CArenaWheel::FindOpen(), nullptr);
   EXPECT_EQ(Coins() - coinsBefore, reward);
-  Frames(2);
+  ASSERT_TRUE(WaitForArena());  // the battle overlay covers the screen, then the arena is entered
   EXPECT_EQ(entries, std::vector<int>{2});
   EXPECT_EQ(units->GetAliveUnits(ETeam::Enemy), 2);  // level 2's line-up
   EXPECT_EQ(units->GetAliveUnits(ETeam::Player), 1);
@@ -96,8 +98,9 @@ TEST_F(BattleFlow, DefeatKeepsTheLevelAndTheEnemiesForARetry) {
   EXPECT_EQ(data->Progress().Level, 1);
   EXPECT_EQ(data->Progress().DefeatCount, 1);
   EXPECT_EQ(CountEvents("CompleteLevelFail", "1"), 1);
-  ASSERT_NE(CArenaWheel::FindOpen(), nullptr);
+  ASSERT_TRUE(WaitForWheel());
   CArenaWheel::FindOpen()->DiscardReward();
+  ASSERT_TRUE(WaitForArena());
   Frames(2);
   // The same enemy at full strength, and no new one.
   const std::vector<CUnitBase*> enemies = Team(ETeam::Enemy);
@@ -142,8 +145,9 @@ TEST_F(BattleFlow, InterstitialsAreAskedForFromTheRemoteStartLevelOn) {
     Frames(2);
     KillTeam(ETeam::Player);  // a defeat keeps the level
     RunUntilEnded();
-    ASSERT_NE(CArenaWheel::FindOpen(), nullptr);
+    ASSERT_TRUE(WaitForWheel());
     CArenaWheel::FindOpen()->DiscardReward();
+    ASSERT_TRUE(WaitForArena());
     Frames(2);
   };
   fight(5);
