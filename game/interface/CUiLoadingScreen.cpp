@@ -23,7 +23,7 @@ void CUiLoadingScreen::SetFillAmount(float value) {
   fillAmount = value;
   label = fmt::format("{}%", static_cast<int>(value * 100.0f));
   if (slider != nullptr) slider->SetValueWithoutNotify(value);
-  if (labelText != nullptr) labelText->SetText(label);
+  labelText.SetValue(label);
 }
 
 void CUiLoadingScreen::SetShown(bool state) {
@@ -81,10 +81,11 @@ void CUiLoadingScreen::Build(platform::GameObject& parent) {
   percent.SetAnchors(glm::vec2(0.5f, 0.3f), glm::vec2(0.5f, 0.3f));
   percent.SetAnchoredPosition(glm::vec2(0.0f, -56.0f));
   percent.SetSizeDelta(glm::vec2(300.0f, 50.0f));
-  screen->labelText = percent.gameObject().AddComponent<platform::ui::Text>();
-  screen->labelText->SetFont(platform::Font::DefaultBold());
-  screen->labelText->SetFontSize(32.0f);
-  screen->labelText->alignment = platform::TextAlignment::MiddleCenter;
+  auto* percentText = percent.gameObject().AddComponent<platform::ui::Text>();
+  percentText->SetFont(platform::Font::DefaultBold());
+  percentText->SetFontSize(32.0f);
+  percentText->alignment = platform::TextAlignment::MiddleCenter;
+  screen->labelText.SetTextElement(percentText);
   screen->SetFillAmount(0.0f);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/CEvent.h"
+#include "engine/presentation/ui/CUiText.h"
 #include "platform/core/Object.h"
 
 namespace platform::ui {
@@ -25,9 +26,10 @@ class CUiLoadingScreen : public platform::Component {
   // Set by the template; a screen without them still runs its bar (headless tests make one bare).
   platform::ui::CanvasGroup* canvasGroup = nullptr;
   platform::ui::Slider* slider = nullptr;
-  platform::ui::Text* labelText = nullptr;
+  // The percentage label.
+  ZuvoEngine::CUiText labelText;
 
-  void Init() {}
+  void Init() { labelText.Init(); }
   // Starts the bar's routine unless one is running.
   void StartLoading();
   void SetTargetLoadingValue(float value) { targetValue = value; }

@@ -112,6 +112,13 @@ void CMenuManager::Build(platform::GameObject& parent) {
 
 void CMenuManager::Init() {
   CMenuManagerBase::Init();
+  // What the player sees, in the log: each menu as it finishes opening and closing.
+  OnMenuOpenEndCallback.AddListener({this, [](ZuvoEngine::CMenuBase* menu) {
+                                       if (menu != nullptr) platform::Log::Info("Menu {} open", menu->gameObject().name());
+                                     }});
+  OnMenuClosedCallback.AddListener({this, [](ZuvoEngine::CMenuBase* menu) {
+                                      if (menu != nullptr) platform::Log::Info("Menu {} closed", menu->gameObject().name());
+                                    }});
   if (!CGameController::IsNull()) {
     CGameController* root = CGameController::Instance();
     gameScreen = root->GameScreen();

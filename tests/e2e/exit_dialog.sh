@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# The back key opens the exit dialog through its opening animation; two presses in one frame give
+# one dialog; "No" closes it and the game goes on; "Yes" quits through the quit path with the
+# record saved and exit code 0.
+set -euo pipefail
+game="$1"
+dir="$(mktemp -d)"
+trap 'rm -rf "$dir"' EXIT
+fail() { echo "exit_dialog: $*"; exit 1; }
+data="$dir/data"
+log="$data/cobaltfern.log"
+
+cat > "$dir/stay.txt" <<'SCRIPT'
+at 120 back
+at 120 back
+at +1 wait-for ui MenuBasicDialog/ButtonNegative
+at +1 tap ui MenuBasicDialog/ButtonNegative
+at +60 where ui MenuManager
+SCRIPT
+code=0
+"$game" --headless --frames 400 --data-dir "$data" --script "$dir/stay.txt" >"$dir/stay.out" 2>&1 || code=$?
+[ "$code" = 0 ] || fail "staying ran with exit code $code: $(tail -5 "$dir/stay.out")"
+[ "$(grep -c 'Menu MenuBasicDialog open' "$log")" = 1 ] || fail "two back presses did not give exactly one dialog"
+grep -q 'Menu MenuBasicDialog closed' "$log" || fail "No did not close the dialog"
+grep -q 'Script where ui MenuManager' "$log" || fail "the game did not go on after No"
+
+save="$data/GameSave/PlayerData.bin"
+rm -f "$log"
+cat > "$dir/leave.txt" <<'SCRIPT'
+at 120 buy tank
+at 150 back
+at +1 wait-for ui MenuBasicDialog/ButtonPositive
+at +1 tap ui MenuBasicDialog/ButtonPositive
+at +5 where ui MenuManager
+SCRIPT
+before="$(stat -c %Y.%s "$save")"
+sleep 1
+code=0
+"$game" --headless --frames 2000 --data-dir "$data" --script "$dir/leave.txt" >"$dir/leave.out" 2>&1 || code=$?
+[ "$code" = 0 ] || fail "quitting from the dialog gave exit code $code"
+grep -q 'Script where ui MenuManager' "$log" && fail "the game went on after Yes"
+grep -q '"event":"QuitGame"' "$data/sdk/analytics.jsonl" || fail "QuitGame was not sent"
+[ "$(stat -c %Y.%s "$save")" != "$before" ] || fail "the record was not saved on quit"
+
+# The next run loads the tank bought before quitting.
+printf 'at 100 quit\n' > "$dir/check.txt"
+"$game" --headless --frames 200 --data-dir "$data" --script "$dir/check.txt" >/dev/null 2>&1
+grep -o 'Arena board: .*' "$log" | tail -n 1 | grep -q 'Tank_01_Pershing Player' || fail "the tank bought before quitting is gone"
+echo "exit_dialog: ok"

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Menus in a window: the loading screen's bar shows during start-up; the back key opens the exit
+# dialog over the arena, fading in (a screenshot mid-opening sits between the arena and the open
+# dialog) until the dimmed arena and the navy panel show.
+#   menus_screenshot.sh GAME PROBE PLATFORM_TESTS
+set -uo pipefail
+game="$1"
+probe="$2"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+dir="$(mktemp -d)"
+trap 'rm -rf "$dir"' EXIT
+
+fail() { echo "menus screenshot: $*"; exit 1; }
+
+# run NAME FRAMES SCRIPT: a windowed run from a new player, screenshot after FRAMES.
+run() {
+  printf '%s\n' "$3" > "$dir/$1.txt"
+  bash "$here/with-display.sh" "$game" --frames "$2" --seed 3 --data-dir "$dir/$1" \
+    --screenshot "$dir/$1.png" --script "$dir/$1.txt" > "$dir/$1.out" 2>&1
+  local code=$?
+  [ "$code" -eq 77 ] && exit 77
+  [ "$code" -eq 0 ] || { cat "$dir/$1.out"; fail "the $1 run exited $code"; }
+  [ -f "$dir/$1.png" ] || fail "the $1 run wrote no screenshot"
+}
+
+# colour NAME X Y: "R G B" of the screenshot at a pixel (from the top-left).
+colour() { "$probe" "$dir/$1.png" "$2" "$3" | awk '{print $3, $4, $5}'; }
+brightness() { read -r r g b <<<"$1"; echo $(( r + g + b )); }
+near() {  # near "R G B" R G B TOLERANCE
+  read -r r g b <<<"$1"
+  local d=$(( r - $2 )) e=$(( g - $3 )) f=$(( b - $4 ))
+  [ $(( ${d#-} + ${e#-} + ${f#-} )) -le "$5" ]
+}
+
+# Start-up: the navy loading screen with the orange bar filling from the left.
+run loading 10 '# no input'
+back="$(colour loading 360 100)"
+bar="$(colour loading 110 896)"
+echo "loading screen $back, bar $bar"
+near "$back" 30 42 68 12 || fail "the loading screen is not shown at frame 10 ($back)"
+near "$bar" 255 138 31 40 || fail "the loading bar shows no fill ($bar)"
+
+script=$'at 120 back'
+run before 118 "$script"
+run opening 126 "$script"
+run open 170 "$script"
+grep -q 'Menu MenuBasicDialog open' "$dir/open/cobaltfern.log" || fail "the exit dialog did not open"
+b0="$(brightness "$(colour before 20 100)")"
+b1="$(brightness "$(colour opening 20 100)")"
+b2="$(brightness "$(colour open 20 100)")"
+panel="$(colour open 70 640)"
+echo "arena beside the dialog: before $b0, mid-opening $b1, open $b2; panel $panel"
+[ "$b2" -lt $(( b0 * 6 / 10 )) ] || fail "the open dialog does not dim the arena"
+[ "$b1" -lt "$b0" ] && [ "$b1" -gt "$b2" ] || fail "mid-opening is not between the arena and the open dialog"
+near "$panel" 30 42 68 12 || fail "no navy panel in the middle of the open dialog ($panel)"
+echo "menus screenshot: ok"
