@@ -3,6 +3,7 @@
 #include <charconv>
 #include <exception>
 #include <map>
+#include <new>
 #include <sstream>
 
 #include "platform/core/Application.h"
@@ -332,6 +333,9 @@ void Runner::Apply(long long frame) {
       bool met = false;
       try {
         met = Run(e, why);
+      } catch (const std::bad_alloc&) {
+        Application::FailOutOfMemory("a script event");
+        return;
       } catch (const std::exception& ex) {
         why = ex.what();
       }
@@ -367,6 +371,8 @@ void Runner::Apply(long long frame) {
     }
     try {
       if (!Run(e, why)) Failed(e, why);
+    } catch (const std::bad_alloc&) {
+      Application::FailOutOfMemory("a script event");
     } catch (const std::exception& ex) {
       Failed(e, ex.what());
     }

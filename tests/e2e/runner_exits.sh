@@ -58,6 +58,12 @@ for limit in "--seconds 1e18" "--dt 1e-30 --seconds 1" "--seconds 1e300 --dt 0.0
   expect 0 "Script where 2 2: 2.0 2.0" --headless $limit --script "$dir/where.txt"
 done
 
+# No display for the window: the game cannot run, 1, and says how to run headless.
+env -u DISPLAY -u WAYLAND_DISPLAY "$game" --frames 5 --data-dir "$dir/data" > "$dir/nodisplay.out" 2>&1
+code=$?
+[ "$code" = 1 ] || fail "no display: exit $code"
+grep -q "run the game headless" "$dir/nodisplay.out" || fail "no display: no hint to run headless"
+
 # An empty content file: the game cannot run, 1.
 cp -r "$(dirname "$(readlink -f "$0")")/../../assets" "$dir/assets"
 : > "$dir/assets/Resources/Content/Units.json"
@@ -90,5 +96,21 @@ grep -q "level 1, session" "$data/cobaltfern.log" || fail "closed output: the re
 grep -q "Cobaltfern stopped" "$data/cobaltfern.log" || fail "closed output: the run did not stop through the quit path"
 [ -f "$save" ] || fail "closed output: no quit save"
 grep -q "Script: .* more events did not run" "$data/cobaltfern.log" || fail "closed output: the run went to the end of its script"
+
+# The terminal going away (SIGHUP) takes the quit path too.
+rm -rf "$data"
+"$game" --headless --seconds 1e18 --data-dir "$data" --seed 1 > /dev/null 2>&1 &
+pid=$!
+for _ in $(seq 1 300); do
+  grep -q "Arena game system active" "$data/cobaltfern.log" 2>/dev/null && break
+  sleep 0.1
+done
+rm -f "$save"
+kill -HUP "$pid"
+wait "$pid"
+code=$?
+[ "$code" = 0 ] || fail "SIGHUP: exit $code"
+[ -f "$save" ] || fail "SIGHUP: no quit save"
+grep -q "Cobaltfern stopped" "$data/cobaltfern.log" || fail "SIGHUP: the run did not stop through the quit path"
 
 echo "runner exits: ok"
