@@ -28,12 +28,17 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The world goes away before the program's statics do.
+void TearDown() {
+  platform::World::Shutdown();
+  platform::Tasks::Clear();
+}
+
 // The end of every run: quit hooks, the preference store, then the world goes away.
 void QuitPath() {
   platform::World::SendQuit();
   platform::Prefs::Save();
-  platform::World::Shutdown();
-  platform::Tasks::Clear();
+  TearDown();
 }
 
 }  // namespace
@@ -158,11 +163,13 @@ int RunWindowed(const Options& options, std::vector<platform::Script::Event> scr
   if (!window) {
     Log::Error("No window could be opened ({})", error);
     std::fprintf(stderr, "Without a display, run the game headless: cobaltfern --headless [--frames N] [--script FILE]\n");
+    TearDown();  // no frame ran: nothing to save
     return Application::ExitCouldNotRun;
   }
   auto renderer = GlRenderer::Create();
   if (!renderer) {
     Log::Error("The OpenGL renderer could not start; run with --headless instead");
+    TearDown();
     return Application::ExitCouldNotRun;
   }
   Application::SetHeadless(false);

@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <new>
 #include <string>
@@ -102,9 +103,11 @@ int main(int argc, char** argv) {
   }
 
   int code = Application::ExitCouldNotRun;
+  bool escaped = true;
   // An exception that gets this far ended the run half-way: it is said, and the run fails.
   try {
     code = Run(*options);
+    escaped = false;
   } catch (const std::bad_alloc&) {
     Log::Exception("Out of memory; the game stops");
   } catch (const std::exception& e) {
@@ -118,5 +121,10 @@ int main(int argc, char** argv) {
     Log::Info("Cobaltfern stopped with exit code {}", code);
   }
   Log::CloseFile();
+  if (escaped) {
+    // The world may be half-way through a frame: leave without running its destructors.
+    std::fflush(nullptr);
+    std::_Exit(code);
+  }
   return code;
 }
