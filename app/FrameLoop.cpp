@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -26,61 +28,88 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The world goes away before the program's statics do.
+void TearDown() {
+  platform::World::Shutdown();
+  platform::Tasks::Clear();
+}
+
 // The end of every run: quit hooks, the preference store, then the world goes away.
 void QuitPath() {
   platform::World::SendQuit();
   platform::Prefs::Save();
-  platform::World::Shutdown();
-  platform::Tasks::Clear();
+  TearDown();
 }
+
+}  // namespace
 
 std::optional<long long> FrameLimit(const Options& o) {
   std::optional<long long> limit;
   if (o.frames) limit = *o.frames;
   if (o.seconds) {
-    const long long n = static_cast<long long>(std::ceil(*o.seconds / o.dt - 1e-9));
-    limit = limit ? std::min(*limit, n) : n;
+    const double n = std::ceil(*o.seconds / static_cast<double>(o.dt) - 1e-9);
+    // More frames than a counter holds is no limit a run can reach: it saturates (a script or a
+    // signal still ends the run).
+    long long frames = LLONG_MAX;
+    if (n <= 0.0) {
+      frames = 0;
+    } else if (n < static_cast<double>(LLONG_MAX)) {
+      frames = static_cast<long long>(n);
+    }
+    limit = limit ? std::min(*limit, frames) : frames;
   }
   return limit;
 }
 
-// Feeds the script's events for `frame` into the coming frame.
-class ScriptFeed {
- public:
-  explicit ScriptFeed(const std::vector<platform::Script::Event>& events) : events_(events) {}
-  void Apply(long long frame) {
-    while (next_ < events_.size() && events_[next_].frame <= frame) {
-      std::string error;
-      if (!platform::Script::Run(events_[next_], error)) {
-        platform::Log::Error("Script line {}: {}", events_[next_].line, error);
-      }
-      ++next_;
-      if (platform::Application::IsQuitRequested()) return;
+FrameStats::FrameStats() : counts_(kFineBuckets + kCoarseBuckets + 1, 0) {}
+
+void FrameStats::Add(double ms) {
+  if (!(ms >= 0.0)) ms = 0.0;  // a clock step backwards (or NaN) counts as no time
+  std::size_t bucket;
+  if (ms < kFineBuckets * kFineMs) {
+    bucket = static_cast<std::size_t>(ms / kFineMs);
+  } else if (ms < kFineBuckets * kFineMs + kCoarseBuckets * kCoarseMs) {
+    bucket = kFineBuckets + static_cast<std::size_t>((ms - kFineBuckets * kFineMs) / kCoarseMs);
+  } else {
+    bucket = kFineBuckets + kCoarseBuckets;
+  }
+  bucket = std::min(bucket, counts_.size() - 1);
+  ++counts_[bucket];
+  ++count_;
+  sum_ += ms;
+  max_ = std::max(max_, ms);
+}
+
+double FrameStats::Quantile(double q) const {
+  if (count_ == 0) return 0.0;
+  // The sample of this rank in the sorted frame times.
+  const std::uint64_t rank = std::min(count_ - 1, static_cast<std::uint64_t>(q * static_cast<double>(count_)));
+  std::uint64_t seen = 0;
+  for (std::size_t i = 0; i < counts_.size(); ++i) {
+    seen += counts_[i];
+    if (seen <= rank) continue;
+    double mid;
+    if (i < kFineBuckets) {
+      mid = (static_cast<double>(i) + 0.5) * kFineMs;
+    } else if (i < kFineBuckets + kCoarseBuckets) {
+      mid = kFineBuckets * kFineMs + (static_cast<double>(i - kFineBuckets) + 0.5) * kCoarseMs;
+    } else {
+      return max_;
     }
+    return std::min(mid, max_);
   }
+  return max_;
+}
 
- private:
-  const std::vector<platform::Script::Event>& events_;
-  std::size_t next_ = 0;
-};
+void FrameStats::Print() const {
+  if (count_ == 0) return;
+  std::printf("frame-stats: frames %llu, median %.2f ms, p99 %.2f ms, max %.2f ms, mean %.1f fps\n",
+              static_cast<unsigned long long>(count_), Quantile(0.5), Quantile(0.99), max_,
+              sum_ > 0.0 ? 1000.0 * static_cast<double>(count_) / sum_ : 0.0);
+  std::fflush(stdout);
+}
 
-class FrameStats {
- public:
-  void Add(double ms) { times_.push_back(ms); }
-  void Print() {
-    if (times_.empty()) return;
-    std::vector<double> sorted = times_;
-    std::sort(sorted.begin(), sorted.end());
-    auto at = [&](double q) { return sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(q * sorted.size()))]; };
-    double sum = 0;
-    for (double t : times_) sum += t;
-    std::printf("frame-stats: frames %zu, median %.2f ms, p99 %.2f ms, max %.2f ms, mean %.1f fps\n",
-                times_.size(), at(0.5), at(0.99), sorted.back(), 1000.0 * times_.size() / sum);
-  }
-
- private:
-  std::vector<double> times_;
-};
+namespace {
 
 bool TakeScreenshot(platform::IRenderer& renderer, const std::string& path) {
   platform::Image image;
@@ -88,54 +117,60 @@ bool TakeScreenshot(platform::IRenderer& renderer, const std::string& path) {
     platform::Log::Error("No pixels to write a screenshot from ({} renderer)", renderer.Name());
     return false;
   }
-  if (!platform::WritePng(path, image)) return false;
+  if (!platform::WritePng(path, image)) {
+    platform::Log::Error("The screenshot could not be written to {}", path);
+    return false;
+  }
   platform::Log::Info("Screenshot written to {}", path);
   return true;
 }
 
 }  // namespace
 
-int RunHeadless(const Options& options, const std::vector<platform::Script::Event>& script) {
+int RunHeadless(const Options& options, std::vector<platform::Script::Event> script) {
   using namespace platform;
   Time::UseFixedStep(options.dt);
   Application::SetHeadless(true);
   NullRenderer renderer;
-  ScriptFeed feed(script);
-  FrameStats stats;
+  Script::Runner runner(std::move(script));
+  std::optional<FrameStats> stats;
+  if (options.frameStats) stats.emplace();
   const auto limit = FrameLimit(options);
   long long frame = 0;
+  long long ran = 0;  // the last frame that ran
   while (!Application::IsQuitRequested() && (!limit || frame < *limit)) {
     ++frame;
-    feed.Apply(frame);
+    runner.Apply(frame);
     if (Application::IsQuitRequested()) break;
     const auto start = Clock::now();
     Input::BeginFrame();
     World::Frame([&] { RenderSystem::Render(renderer); });
-    stats.Add(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    ran = frame;
+    if (stats) stats->Add(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
   }
-  if (!options.screenshotPath.empty()) TakeScreenshot(renderer, options.screenshotPath);
+  runner.Finish(ran);
   QuitPath();
-  if (options.frameStats) stats.Print();
-  return 0;
+  if (stats) stats->Print();
+  return Application::ExitCodeRequested();
 }
 
-int RunWindowed(const Options& options, const std::vector<platform::Script::Event>& script) {
+int RunWindowed(const Options& options, std::vector<platform::Script::Event> script) {
   using namespace platform;
   std::string error;
   WindowOptions windowOptions;
   windowOptions.vsync = !options.noVsync;
   auto window = Window::Open(windowOptions, error);
   if (!window) {
-    std::fprintf(stderr,
-                 "cobaltfern: no window could be opened (%s).\n"
-                 "Without a display, run the game headless: cobaltfern --headless [--frames N] [--script FILE]\n",
-                 error.c_str());
-    return 1;
+    Log::Error("No window could be opened ({})", error);
+    std::fprintf(stderr, "Without a display, run the game headless: cobaltfern --headless [--frames N] [--script FILE]\n");
+    TearDown();  // no frame ran: nothing to save
+    return Application::ExitCouldNotRun;
   }
   auto renderer = GlRenderer::Create();
   if (!renderer) {
-    std::fprintf(stderr, "cobaltfern: the OpenGL renderer could not start; run with --headless instead\n");
-    return 1;
+    Log::Error("The OpenGL renderer could not start; run with --headless instead");
+    TearDown();
+    return Application::ExitCouldNotRun;
   }
   Application::SetHeadless(false);
   Screen::Set(window->Width(), window->Height());
@@ -144,11 +179,13 @@ int RunWindowed(const Options& options, const std::vector<platform::Script::Even
   } else {
     Time::UseWallClock();
   }
-  ScriptFeed feed(script);
-  FrameStats stats;
+  Script::Runner runner(std::move(script));
+  std::optional<FrameStats> stats;
+  if (options.frameStats) stats.emplace();
   const auto limit = FrameLimit(options);
   std::vector<WindowEvent> events;
   long long frame = 0;
+  long long ran = 0;  // the last frame that ran
   auto last = Clock::now();
   while (!Application::IsQuitRequested() && (!limit || frame < *limit)) {
     ++frame;
@@ -171,20 +208,28 @@ int RunWindowed(const Options& options, const std::vector<platform::Script::Even
         case WindowEventType::Resized: Screen::Set(e.width, e.height); break;
       }
     }
-    feed.Apply(frame);
+    runner.Apply(frame);
     if (Application::IsQuitRequested()) break;
     Input::BeginFrame();
     World::Frame([&] { RenderSystem::Render(*renderer); });
+    ran = frame;
     const bool lastFrame = limit && frame == *limit;
-    if (lastFrame && !options.screenshotPath.empty()) TakeScreenshot(*renderer, options.screenshotPath);
+    if (lastFrame && !options.screenshotPath.empty() && !TakeScreenshot(*renderer, options.screenshotPath)) {
+      Application::Fail(Application::ExitCouldNotRun, "The run's screenshot was not written");
+    }
     window->SwapBuffers();
     const auto now = Clock::now();
-    stats.Add(std::chrono::duration<double, std::milli>(now - last).count());
+    if (stats) stats->Add(std::chrono::duration<double, std::milli>(now - last).count());
     last = now;
   }
+  if (!options.screenshotPath.empty() && limit && ran < *limit) {
+    Application::Fail(Application::ExitCouldNotRun,
+                      fmt::format("No screenshot: the run ended after frame {}, before frame {}", ran, *limit));
+  }
+  runner.Finish(ran);
   QuitPath();
-  if (options.frameStats) stats.Print();
-  return 0;
+  if (stats) stats->Print();
+  return Application::ExitCodeRequested();
 }
 
 }  // namespace app

@@ -20,16 +20,23 @@ const char* UsageText() {
   return "Usage: cobaltfern [options]\n"
          "  --headless        run the frame loop with no window\n"
          "  --frames N        stop after N frames\n"
-         "  --seconds S       stop after S seconds of game time\n"
-         "  --dt SECONDS      fixed step of a headless run (default 1/60)\n"
+         "  --seconds S       stop after S seconds of game time (more frames than a run can count: no limit)\n"
+         "  --dt SECONDS      fixed step of a headless or measured run (default 1/60)\n"
          "  --seed N          seed of the global random generator\n"
          "  --data-dir DIR    the data folder (default $XDG_DATA_HOME/cobaltfern or ~/.local/share/cobaltfern)\n"
-         "  --script FILE     a timed input script: lines 'at FRAME EVENT [ARGS]'\n"
-         "  --screenshot FILE write a PNG of the window after the last frame (with --frames)\n"
+         "  --script FILE     a timed input script: lines 'at FRAME EVENT [ARGS]' or 'at +N EVENT [ARGS]'\n"
+         "  --screenshot FILE write a PNG of the window after the last frame (with --frames, not --headless)\n"
          "  --frame-stats     print frame-time figures at exit (median, 99th percentile)\n"
          "  --no-vsync        do not wait for the display between frames\n"
          "  --help            this text\n"
-         "  --version         the game's version\n";
+         "  --version         the game's version\n"
+         "Script events: down|move|up|where X Y (or a target: world X Y Z, cell X Y, ui PATH), back, pause,\n"
+         "  resume, focus-lost, focus-gained, quit, tap ui PATH, ui-tree, wait-for ui PATH [MAX_FRAMES]\n"
+         "  (default 3600), buy tank|helicopter, fight, close-wheel. A UI PATH may be the end of an\n"
+         "  element's path (MenuBasicDialog/ButtonPositive) when it names one active element.\n"
+         "Environment: COBALTFERN_ASSETS_DIR  the folder that holds Resources/ (default: the game's assets)\n"
+         "Exit codes: 0 done; 1 the game could not run (no display, no data folder, content or set-up\n"
+         "  errors, out of memory, a screenshot not written); 2 bad options or script; 3 a script event failed.\n";
 }
 
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
@@ -100,6 +107,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       error = "unknown option '" + std::string(arg) + "'";
       return std::nullopt;
     }
+  }
+  if (!o.screenshotPath.empty() && o.headless) {
+    error = "--screenshot needs the window: a headless run draws nothing to take";
+    return std::nullopt;
   }
   if (!o.screenshotPath.empty() && !o.frames) {
     error = "--screenshot needs --frames N (the frame to take it after)";

@@ -2,6 +2,9 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <new>
 #include <string>
 
 #include "app/FrameLoop.h"
@@ -21,6 +24,65 @@ namespace {
 
 void OnSignal(int) { platform::Application::Quit(); }
 
+// Every way the player's machine asks the game to stop takes the quit path (the quit save
+// included): Ctrl-C, a kill, the terminal going away, and standard output or error closed under
+// it (the game piped into `head`). A write to a closed pipe then fails with EPIPE, which the log
+// takes in its stride, in place of killing the game before it has saved.
+void TakeQuitSignals() {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+    struct sigaction action = {};
+    action.sa_handler = OnSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(signal, &action, nullptr);
+  }
+}
+
+// Reads and checks the script; on a mistake says so and returns false (the run exits 2).
+bool LoadScript(const std::string& path, std::vector<platform::Script::Event>& script) {
+  using namespace platform;
+  if (Files::DirectoryExists(path)) {
+    std::fprintf(stderr, "cobaltfern: the script %s is a folder, not a file\n", path.c_str());
+    return false;
+  }
+  auto text = Files::FileExists(path) ? Files::ReadAllText(path) : std::nullopt;
+  if (!text) {
+    std::fprintf(stderr, "cobaltfern: cannot read the script %s\n", path.c_str());
+    return false;
+  }
+  std::string error;
+  auto parsed = Script::Parse(*text, error);
+  if (!parsed) {
+    std::fprintf(stderr, "cobaltfern: %s: %s\n", path.c_str(), error.c_str());
+    return false;
+  }
+  script = std::move(*parsed);
+  return true;
+}
+
+int Run(const app::Options& options) {
+  using namespace platform;
+  if (!options.dataDir.empty()) Files::SetPersistentDataPath(options.dataDir);
+  if (!Files::CreateDirectory(Files::PersistentDataPath())) {
+    std::fprintf(stderr, "cobaltfern: cannot create the data folder %s\n", Files::PersistentDataPath().c_str());
+    return Application::ExitCouldNotRun;
+  }
+  Log::OpenFile(Files::Join(Files::PersistentDataPath(), "cobaltfern.log"));
+
+  Cobaltfern::RegisterGame();
+
+  std::vector<Script::Event> script;
+  if (!options.scriptPath.empty() && !LoadScript(options.scriptPath, script)) return Application::ExitBadOptions;
+
+  TakeQuitSignals();
+  Random::InitState(options.seed ? *options.seed : static_cast<int>(Guid::NewGuid().bytes[0] * 65599u + 17u));
+  Prefs::Load();
+  Log::Info("Cobaltfern {} starting; data folder {}", Device::Version(), Files::PersistentDataPath());
+  World::LoadScene(Cobaltfern::FirstScene());
+  return options.headless ? app::RunHeadless(options, std::move(script))
+                          : app::RunWindowed(options, std::move(script));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -29,49 +91,40 @@ int main(int argc, char** argv) {
   auto options = app::ParseOptions(argc, argv, error);
   if (!options) {
     std::fprintf(stderr, "cobaltfern: %s\n%s", error.c_str(), app::UsageText());
-    return 2;
+    return Application::ExitBadOptions;
   }
   if (options->help) {
     std::fputs(app::UsageText(), stdout);
-    return 0;
+    return Application::ExitDone;
   }
   if (options->version) {
     std::printf("cobaltfern %s\n", Device::Version().c_str());
-    return 0;
+    return Application::ExitDone;
   }
 
-  if (!options->dataDir.empty()) Files::SetPersistentDataPath(options->dataDir);
-  if (!Files::CreateDirectory(Files::PersistentDataPath())) {
-    std::fprintf(stderr, "cobaltfern: cannot create the data folder %s\n", Files::PersistentDataPath().c_str());
-    return 1;
+  int code = Application::ExitCouldNotRun;
+  bool escaped = true;
+  // An exception that gets this far ended the run half-way: it is said, and the run fails.
+  try {
+    code = Run(*options);
+    escaped = false;
+  } catch (const std::bad_alloc&) {
+    Log::Exception("Out of memory; the game stops");
+  } catch (const std::exception& e) {
+    Log::Exception("The game stops on an error: {}", e.what());
+  } catch (...) {
+    Log::Exception("The game stops on an unknown error");
   }
-  Log::OpenFile(Files::Join(Files::PersistentDataPath(), "cobaltfern.log"));
-
-  Cobaltfern::RegisterGame();
-
-  std::vector<Script::Event> script;
-  if (!options->scriptPath.empty()) {
-    auto text = Files::ReadAllText(options->scriptPath);
-    if (!text) {
-      std::fprintf(stderr, "cobaltfern: cannot read the script %s\n", options->scriptPath.c_str());
-      return 2;
-    }
-    auto parsed = Script::Parse(*text, error);
-    if (!parsed) {
-      std::fprintf(stderr, "cobaltfern: %s: %s\n", options->scriptPath.c_str(), error.c_str());
-      return 2;
-    }
-    script = std::move(*parsed);
+  if (code == Application::ExitDone) {
+    Log::Info("Cobaltfern stopped");
+  } else {
+    Log::Info("Cobaltfern stopped with exit code {}", code);
   }
-
-  std::signal(SIGINT, OnSignal);
-  std::signal(SIGTERM, OnSignal);
-  Random::InitState(options->seed ? *options->seed : static_cast<int>(Guid::NewGuid().bytes[0] * 65599u + 17u));
-  Prefs::Load();
-  Log::Info("Cobaltfern {} starting; data folder {}", Device::Version(), Files::PersistentDataPath());
-  World::LoadScene(Cobaltfern::FirstScene());
-  const int code = options->headless ? app::RunHeadless(*options, script) : app::RunWindowed(*options, script);
-  Log::Info("Cobaltfern stopped");
   Log::CloseFile();
+  if (escaped) {
+    // The world may be half-way through a frame: leave without running its destructors.
+    std::fflush(nullptr);
+    std::_Exit(code);
+  }
   return code;
 }

@@ -82,11 +82,37 @@ bool Buy(const std::vector<std::string>& args, std::string& error) {
   return true;
 }
 
+// `cell X Y` names a board cell: X in [0, 4), Y in [0, 7) (rows 0 to 2 are the player's).
+std::string CheckCell(const std::vector<std::string>& args) {
+  const std::optional<int> x = ParseInt(args.at(0));
+  const std::optional<int> y = ParseInt(args.at(1));
+  if (!x || !y) return "takes two whole numbers, not '" + args[0] + " " + args[1] + "'";
+  if (*x < 0 || *x >= CArenaGrid::Width || *y < 0 || *y >= CArenaGrid::Height) {
+    return "(" + args[0] + ", " + args[1] + ") is off the board of " + std::to_string(CArenaGrid::Width) + " x " +
+           std::to_string(CArenaGrid::Height) + " cells";
+  }
+  return {};
+}
+
+std::string CheckBuy(const std::vector<std::string>& args) {
+  if (args.at(0) == "tank" || args[0] == "helicopter") return {};
+  return "takes 'tank' or 'helicopter', not '" + args[0] + "'";
+}
+
 }  // namespace
 
 void RegisterArenaScript() {
-  platform::Script::RegisterTarget("cell", 2, CellScreenPoint);
-  platform::Script::RegisterAction("buy", 1, Buy);
+  platform::Script::RegisterTarget(
+      "cell", 2,
+      [](const std::vector<std::string>& args, std::string& why) {
+        auto point = CellScreenPoint(args);
+        if (!point) {
+          why = "cell " + args.at(0) + " " + args.at(1) + " is not on the screen now (no board, or no game camera)";
+        }
+        return point;
+      },
+      CheckCell);
+  platform::Script::RegisterAction("buy", 1, Buy, CheckBuy);
 }
 
 }  // namespace Cobaltfern

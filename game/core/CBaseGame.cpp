@@ -64,8 +64,8 @@ void CBaseGame::Init() {
 
   if (resources != nullptr && !resources->Init()) {
     // The content is not sound: the game does not run on half of it.
-    platform::Log::Error("The game's content has set-up errors; the game stops");
-    platform::Application::Quit();
+    platform::Application::Fail(platform::Application::ExitCouldNotRun,
+                                "The game's content has set-up errors; the game stops");
   }
   ZuvoEngine::CTranslation::Instance()->SetLanguage("en");
 

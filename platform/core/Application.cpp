@@ -11,6 +11,7 @@ namespace platform::Application {
 namespace {
 std::atomic<bool> g_quit{false};
 std::atomic<int> g_exitCode{0};
+std::atomic<int> g_exitCodeAtEnd{0};
 bool g_focused = true;
 bool g_paused = false;
 int g_targetFps = -1;
@@ -22,6 +23,7 @@ bool IsQuitRequested() { return g_quit; }
 void ClearQuitRequest() {
   g_quit = false;
   g_exitCode = 0;
+  g_exitCodeAtEnd = 0;
 }
 
 void Fail(int exitCode, const std::string& reason) {
@@ -31,7 +33,19 @@ void Fail(int exitCode, const std::string& reason) {
   g_quit = true;
 }
 
-int ExitCodeRequested() { return g_exitCode; }
+void FailOutOfMemory(const char* what) {
+  Fail(ExitCouldNotRun, fmt::format("Out of memory in {}; the game stops", what));
+}
+
+void FailAtEnd(int exitCode) {
+  int expected = 0;
+  g_exitCodeAtEnd.compare_exchange_strong(expected, exitCode);
+}
+
+int ExitCodeRequested() {
+  const int code = g_exitCode;
+  return code != 0 ? code : g_exitCodeAtEnd.load();
+}
 void MoveTaskToBack() { Quit(); }
 
 void NotifyFocus(bool hasFocus) {

@@ -21,7 +21,14 @@ enum ExitCode : int {
 // Ends the run through the quit path with a failure: logs `reason` as an error and makes the run
 // exit with `exitCode`. The first failure's code wins; a later plain Quit keeps it.
 void Fail(int exitCode, const std::string& reason);
-// The code the run exits with: 0 unless Fail was called.
+// Out of memory while doing `what`: the run cannot go on sanely, so it ends through the quit path
+// with ExitCouldNotRun ("Out of memory in <what>; the game stops"). Every place that catches
+// exceptions at a frame or task edge calls this for std::bad_alloc rather than logging and going on.
+void FailOutOfMemory(const char* what);
+// Records a failure that does not end the run (a script event that failed): the run goes on and
+// exits with `exitCode` once it ends, unless Fail gave a code of its own, which wins.
+void FailAtEnd(int exitCode);
+// The code the run exits with: Fail's, else FailAtEnd's, else 0.
 int ExitCodeRequested();
 
 // The game's own "quit": on a phone it sends the game to the background; on the desktop it

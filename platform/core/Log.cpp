@@ -1,6 +1,7 @@
 #include "platform/core/Log.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <mutex>
 
@@ -11,6 +12,9 @@ struct LogState {
   std::mutex mutex;
   std::FILE* file = nullptr;
   LogLevel stderrLevel = LogLevel::Info;
+  // Standard error was a pipe whose reader went away (the game piped into `head`): the lines go
+  // on to the file only, with no write that can only fail again.
+  bool stderrClosed = false;
   std::vector<LogCapture*> captures;
 };
 
@@ -34,8 +38,13 @@ const char* LogLevelName(LogLevel level) {
 void Log::Write(LogLevel level, std::string_view message) {
   LogState& s = State();
   std::lock_guard lock(s.mutex);
-  if (static_cast<int>(level) >= static_cast<int>(s.stderrLevel)) {
-    std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(message.size()), message.data());
+  if (!s.stderrClosed && static_cast<int>(level) >= static_cast<int>(s.stderrLevel)) {
+    const int written =
+        std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(message.size()), message.data());
+    if (written < 0) {
+      if (errno == EPIPE) s.stderrClosed = true;
+      std::clearerr(stderr);
+    }
   }
   if (s.file != nullptr) {
     std::fprintf(s.file, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(message.size()), message.data());

@@ -1,8 +1,10 @@
 #include "platform/core/MainThread.h"
 
 #include <mutex>
+#include <new>
 #include <vector>
 
+#include "platform/core/Application.h"
 #include "platform/core/Log.h"
 
 namespace platform::MainThread {
@@ -26,6 +28,8 @@ void Drain() {
   for (auto& action : g_running) {
     try {
       if (action) action();
+    } catch (const std::bad_alloc&) {
+      Application::FailOutOfMemory("a main-thread action");
     } catch (const std::exception& e) {
       Log::Exception("{}", e.what());
     }

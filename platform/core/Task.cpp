@@ -1,7 +1,9 @@
 #include "platform/core/Task.h"
 
+#include <new>
 #include <unordered_set>
 
+#include "platform/core/Application.h"
 #include "platform/core/Time.h"
 
 namespace platform {
@@ -14,6 +16,15 @@ std::unordered_set<void*>& Frames() {
 
 void detail::RegisterFrame(void* address) { Frames().insert(address); }
 void detail::UnregisterFrame(void* address) { Frames().erase(address); }
+
+void detail::OnTaskException(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::bad_alloc&) {
+    Application::FailOutOfMemory("a task");
+  } catch (...) {
+  }
+}
 
 }  // namespace platform
 

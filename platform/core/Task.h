@@ -57,6 +57,9 @@ namespace detail {
 // Every task frame that has not finished, so a reset can destroy the ones still waiting.
 void RegisterFrame(void* address);
 void UnregisterFrame(void* address);
+// A task's body threw: an exception nobody may await is still not lost when it is out of memory,
+// which ends the run (Application::FailOutOfMemory); others wait in the task for its awaiter.
+void OnTaskException(const std::exception_ptr& error);
 
 template <class T>
 struct PromiseBase {
@@ -75,7 +78,10 @@ struct PromiseBase {
     void await_resume() noexcept {}
   };
   FinalAwaiter final_suspend() noexcept { return {}; }
-  void unhandled_exception() { state->error = std::current_exception(); }
+  void unhandled_exception() {
+    state->error = std::current_exception();
+    OnTaskException(state->error);
+  }
 };
 
 template <class T>

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <deque>
 #include <map>
+#include <new>
 
+#include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/MainThread.h"
 #include "platform/core/Task.h"
@@ -60,6 +62,8 @@ template <class Fn>
 void Guarded(const char* what, Fn&& fn) {
   try {
     fn();
+  } catch (const std::bad_alloc&) {
+    Application::FailOutOfMemory(what);
   } catch (const std::exception& e) {
     Log::Exception("{}: {}", what, e.what());
   } catch (...) {
@@ -291,6 +295,8 @@ static void Finish(RoutineEntry& e) {
   if (e.root.done() && e.root.promise().error) {
     try {
       std::rethrow_exception(e.root.promise().error);
+    } catch (const std::bad_alloc&) {
+      Application::FailOutOfMemory("a routine");
     } catch (const std::exception& ex) {
       Log::Exception("Routine on '{}' threw: {}", e.ownerRef ? e.owner->gameObject().name() : std::string("?"), ex.what());
     } catch (...) {

@@ -54,7 +54,7 @@ void SetPersistentDataPath(std::string path) { DataPathSlot() = std::move(path);
 const std::string& AssetsPath() {
   std::string& path = AssetsPathSlot();
   if (path.empty()) {
-    const char* env = std::getenv("COBALTFERN_ASSETS");
+    const char* env = std::getenv("COBALTFERN_ASSETS_DIR");
     path = (env != nullptr && *env != '\0') ? env : COBALTFERN_ASSETS_DIR;
   }
   return path;

@@ -15,7 +15,8 @@ void SetPersistentDataPath(std::string path);
 // The default folder from the environment, as PersistentDataPath uses when nothing was set.
 std::string DefaultDataPath();
 
-// The folder that holds Resources/ (COBALTFERN_ASSETS, else the assets folder of the source tree).
+// The folder that holds Resources/: the environment's COBALTFERN_ASSETS_DIR (a copy of the assets
+// to run the game on, as tests do), else the assets folder the game was built with.
 const std::string& AssetsPath();
 void SetAssetsPath(std::string path);
 

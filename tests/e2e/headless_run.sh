@@ -5,8 +5,11 @@ game="$1"
 dir="$(mktemp -d)"
 trap 'rm -rf "$dir"' EXIT
 
-"$game" --headless --frames 600 --data-dir "$dir/data" --seed 1
+stats="$("$game" --headless --frames 600 --data-dir "$dir/data" --seed 1 --frame-stats)"
 test -f "$dir/data/cobaltfern.log"
+# Frame times are counted for every frame, and printed only when asked for.
+grep -q "^frame-stats: frames 600, median [0-9.]* ms, p99 [0-9.]* ms, max [0-9.]* ms" <<<"$stats"
+[ -z "$("$game" --headless --frames 10 --data-dir "$dir/data" 2>/dev/null)" ]
 test -f "$dir/data/prefs.json"
 grep -q "Cobaltfern stopped" "$dir/data/cobaltfern.log"
 

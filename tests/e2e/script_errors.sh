@@ -21,6 +21,15 @@ check "line 1: 'x' is not a frame number" 'at x back'
 check "line 3: down expects X Y or a named target" $'# comment\n\nat 1 down'
 check "line 2: frame 1 comes before" $'at 5 back\nat 1 back'
 check "line 1: 'quit' takes no arguments" 'at 1 quit now'
+check "line 1: '+x' is not a frame number" 'at +x back'
+check "line 3: frame 20 comes before the previous event's frame" $'at 10 back\nat +30 back\nat 20 back'
+check "line 1: wait-for ui takes 1 argument and at most a number of frames, not 0 arguments" 'at 1 wait-for ui'
+check "line 1: wait-for ui: 'soon' is not a number of frames" 'at 1 wait-for ui MenuArena/ButtonFight soon'
+check "line 1: wait-for: unknown condition 'battle'" 'at 1 wait-for battle'
+check "line 1: down target 'cell': takes two whole numbers, not 'a b'" 'at 1 down cell a b'
+check "line 1: up target 'cell': (4, 0) is off the board of 4 x 7 cells" 'at 1 up cell 4 0'
+check "line 1: buy: takes 'tank' or 'helicopter', not 'tractor'" 'at 1 buy tractor'
+check "line 1: tap: expects 'ui PATH', not 'world'" 'at 1 tap world 0'
 
 "$game" --bogus >/dev/null 2>&1; test $? -eq 2 || { echo "bad option must exit 2"; exit 1; }
 echo "script errors: ok"
