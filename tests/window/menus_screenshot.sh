@@ -23,7 +23,7 @@ run() {
   [ -f "$dir/$1.png" ] || fail "the $1 run wrote no screenshot"
 }
 
-# colour NAME X Y: "R G B" of the screenshot at a pixel (from the top-left).
+# colour NAME X Y: "R G B" of the screenshot at a screen point (origin bottom-left, as `where` logs).
 colour() { "$probe" "$dir/$1.png" "$2" "$3" | awk '{print $3, $4, $5}'; }
 brightness() { read -r r g b <<<"$1"; echo $(( r + g + b )); }
 near() {  # near "R G B" R G B TOLERANCE
@@ -33,11 +33,11 @@ near() {  # near "R G B" R G B TOLERANCE
 }
 
 # Start-up: the navy loading screen with the orange bar filling from the left.
-run loading 10 '# no input'
+run loading 20 "# no input"
 back="$(colour loading 360 100)"
-bar="$(colour loading 110 896)"
+bar="$(colour loading 110 384)"
 echo "loading screen $back, bar $bar"
-near "$back" 30 42 68 12 || fail "the loading screen is not shown at frame 10 ($back)"
+near "$back" 30 42 68 12 || fail "the loading screen is not shown at frame 20 ($back)"
 near "$bar" 255 138 31 40 || fail "the loading bar shows no fill ($bar)"
 
 script=$'at 120 back'
