@@ -602,6 +602,23 @@ void Read(const nlohmann::json& json, const char* key, T& field) {
   if (const auto it = json.find(key); it != json.end()) field = it->template get<T>();
 }
 
+// A time between shots, in seconds: a number no battle can use (not above 0, above a minute, not
+// finite, not a number) keeps the state's default, with a log line naming the asset.
+void ReadInterval(const nlohmann::json& json, const char* key, float& field, const std::string& origin) {
+  const auto it = json.find(key);
+  if (it == json.end()) return;
+  constexpr double kMaxInterval = 60.0;
+  if (it->is_number()) {
+    const double value = it->get<double>();
+    if (std::isfinite(value) && value > 0.0 && value <= kMaxInterval) {
+      field = static_cast<float>(value);
+      return;
+    }
+  }
+  platform::Log::Error("Unit state '{0}': \"{1}\" {2} is not a time between shots above 0 and at most {3} s; {4} s is used",
+                       origin, key, it->dump(), kMaxInterval, field);
+}
+
 }  // namespace
 
 std::unique_ptr<CUnitStateBase> MakeUnitState(const nlohmann::json& json, const std::string& origin) {
@@ -616,22 +633,22 @@ std::unique_ptr<CUnitStateBase> MakeUnitState(const nlohmann::json& json, const 
     } else if (kind == "CUnitStateAttackTank") {
       auto s = std::make_unique<CUnitStateAttackTank>();
       Read(json, "projectile", s->projectile);
-      Read(json, "fireTick", s->fireTick);
+      ReadInterval(json, "fireTick", s->fireTick, origin);
       state = std::move(s);
     } else if (kind == "CUnitStateAttackBoss") {
       auto s = std::make_unique<CUnitStateAttackBoss>();
       Read(json, "mainProjectile", s->mainProjectile);
       Read(json, "secondaryProjectile", s->secondaryProjectile);
-      Read(json, "fireTick", s->fireTick);
+      ReadInterval(json, "fireTick", s->fireTick, origin);
       state = std::move(s);
     } else if (kind == "CUnitStateAttackHelicopter") {
       auto s = std::make_unique<CUnitStateAttackHelicopter>();
       Read(json, "projectile", s->projectile);
-      Read(json, "fireTick", s->fireTick);
+      ReadInterval(json, "fireTick", s->fireTick, origin);
       state = std::move(s);
     } else if (kind == "CUnitStateAttackMelee") {
       auto s = std::make_unique<CUnitStateAttackMelee>();
-      Read(json, "fireTime", s->fireTime);
+      ReadInterval(json, "fireTime", s->fireTime, origin);
       state = std::move(s);
     } else if (kind == "CUnitStateChase") {
       state = std::make_unique<CUnitStateChase>();

@@ -338,6 +338,25 @@ TEST_F(UnitAiTest, StateAssetsReadTheirClassKeyAndFields) {
   EXPECT_EQ(dynamic_cast<CUnitStateIdle*>(defaults.get())->nextStates, std::vector<EUnitState>{EUnitState::Idle});
 }
 
+TEST_F(UnitAiTest, ATimeBetweenShotsNoBattleCanUseKeepsTheDefaultAndSaysSo) {
+  struct Case {
+    nlohmann::json fireTick;
+    float expected;
+    bool logged;
+  };
+  // 0 would fire every frame; 1e300 is no float and a unit that never fires holds a battle open.
+  const std::vector<Case> cases = {{2.0, 2.0f, false}, {60.0, 60.0f, false}, {0.0, 1.5f, true},
+                                   {-1.0, 1.5f, true}, {1e300, 1.5f, true},  {61.0, 1.5f, true},
+                                   {"fast", 1.5f, true}};
+  for (const Case& c : cases) {
+    platform::LogCapture log;
+    const auto state = MakeUnitState(nlohmann::json{{"class", "CUnitStateAttackTank"}, {"fireTick", c.fireTick}}, "test");
+    ASSERT_NE(state, nullptr) << c.fireTick;
+    EXPECT_FLOAT_EQ(dynamic_cast<const CUnitStateAttackTank*>(state.get())->fireTick, c.expected) << c.fireTick;
+    EXPECT_EQ(log.Count(platform::LogLevel::Error, "Unit state"), c.logged ? 1 : 0) << c.fireTick;
+  }
+}
+
 }  // namespace
 }  // namespace unittest
 
