@@ -121,8 +121,8 @@ void CMenuManager::Init() {
                                     }});
   if (!CGameController::IsNull()) {
     CGameController* root = CGameController::Instance();
-    gameScreen = root->GameScreen();
-    escapeController = root->EscapeController();
+    if (gameScreen == nullptr) gameScreen = root->GameScreen();
+    if (escapeController == nullptr) escapeController = root->EscapeController();
   }
   menuQueue = std::make_unique<CMenuManagerQueue>(*this, gameScreen);
   if (escapeController != nullptr) {

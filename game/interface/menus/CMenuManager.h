@@ -68,6 +68,10 @@ class CMenuManager : public ZuvoEngine::CMenuManagerBase, public CEscapeControll
   // Registers the templates of the game's menus.
   static void RegisterTemplates();
 
+  // The game screen and back-key controller; taken from the gameplay root at Init when not set.
+  void SetGameScreen(CGameScreen* screen) { gameScreen = screen; }
+  void SetEscapeController(CEscapeController* controller) { escapeController = controller; }
+
   void Init() override;
   void OnMenuClosed(ZuvoEngine::CMenuBase* pMenu) override;
 
