@@ -15,7 +15,11 @@
 #include "game/core/IPlayerDataView.h"
 #include "game/core/IRemoteValues.h"
 #include "game/services/CFirebase.h"
+#include "platform/core/Application.h"
+#include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+
+#include <fmt/format.h>
 
 namespace Cobaltfern {
 namespace {
@@ -113,19 +117,28 @@ void CGameController::Init() {
   saveHandler = std::make_unique<CSaveHandlerCobaltfern>();
   dataServices = std::make_unique<GameDataServices>();
   SetPlayerDataServices(dataServices.get());
-  playerDataManager = std::make_unique<CPlayerDataManager>(*saveHandler);
-  playerDataManager->Load();
-  platform::Log::Info("Player {}: level {}, session {}", playerDataManager->Profile().Id,
-                      playerDataManager->Progress().Level, playerDataManager->Profile().SessionCount);
+  if (saveHandler->HasSaveKey()) {
+    playerDataManager = std::make_unique<CPlayerDataManager>(*saveHandler);
+    playerDataManager->Load();
+    platform::Log::Info("Player {}: level {}, session {}", playerDataManager->Profile().Id,
+                        playerDataManager->Progress().Level, playerDataManager->Profile().SessionCount);
+  } else {
+    // A set-up error, not a damaged save: no record is loaded or made, so nothing can be written
+    // over the player's file, and start-up stops here.
+    platform::Application::Fail(platform::Application::ExitCouldNotRun,
+                                fmt::format("The game stops: {}. The save file is left as it is.",
+                                            saveHandler->SaveKeyProblem()));
+  }
 
   inputController = gameObject().GetComponentInChildren<CInputController>();
   cameraController = gameObject().GetComponentInChildren<CCameraController>();
   gameSystemManager = gameObject().GetComponentInChildren<CGameSystemManager>();
   escapeController = gameObject().GetComponentInChildren<CEscapeController>();
 
-  playerDataView = std::make_unique<PlayerDataView>(*playerDataManager);
   remoteValues = std::make_unique<RemoteValues>();
-  if (CResources* resources = CBaseGame::IsNull() ? nullptr : CBaseGame::Instance()->Resources()) {
+  if (playerDataManager) playerDataView = std::make_unique<PlayerDataView>(*playerDataManager);
+  CResources* resources = CBaseGame::IsNull() ? nullptr : CBaseGame::Instance()->Resources();
+  if (playerDataView && resources != nullptr) {
     economyController = std::make_unique<CEconomyController>(*playerDataView, resources->Units(), resources->Levels(),
                                                              *remoteValues);
   }
@@ -137,6 +150,10 @@ void CGameController::Init() {
   if (gameSystemManager != nullptr) gameSystemManager->Init();
   if (escapeController != nullptr) escapeController->Init(*this);
   if (unitOpeningController != nullptr) unitOpeningController->Init(this);
+}
+
+void CGameController::OnLateUpdate() {
+  if (playerDataManager) playerDataManager->SaveIfWanted();
 }
 
 void CGameController::OnPause(bool paused) {
