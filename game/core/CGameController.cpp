@@ -1,5 +1,7 @@
 #include "game/core/CGameController.h"
 
+#include <fmt/format.h>
+
 #include "game/arena/CUnitOpeningController.h"
 #include "game/arena/camera/CCameraController.h"
 #include "game/arena/input/CEscapeController.h"
@@ -18,8 +20,6 @@
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
-
-#include <fmt/format.h>
 
 namespace Cobaltfern {
 namespace {

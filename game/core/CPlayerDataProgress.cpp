@@ -1,10 +1,10 @@
 #include "game/core/CPlayerDataProgress.h"
 
-#include "game/core/CPlayerDataServices.h"
-#include "platform/core/Log.h"
-
 #include <algorithm>
 #include <limits>
+
+#include "game/core/CPlayerDataServices.h"
+#include "platform/core/Log.h"
 
 namespace Cobaltfern {
 namespace {

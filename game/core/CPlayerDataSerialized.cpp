@@ -2,12 +2,12 @@
 
 #include <fmt/format.h>
 
-#include "platform/io/Json.h"
-
 #include <limits>
 #include <optional>
 #include <stdexcept>
 #include <type_traits>
+
+#include "platform/io/Json.h"
 
 namespace Cobaltfern {
 namespace {

@@ -29,6 +29,8 @@ bool Exists(const std::string& path);
 // Creates the folder and its parents; true when it exists afterwards.
 bool CreateDirectory(const std::string& path);
 
+// The whole file, or nullopt when it cannot be opened or read (a folder, no permission, an I/O
+// error). A pipe is opened and read until its writer closes it.
 std::optional<std::vector<std::uint8_t>> ReadAllBytes(const std::string& path);
 std::optional<std::string> ReadAllText(const std::string& path);
 bool WriteAllBytes(const std::string& path, const std::uint8_t* data, std::size_t size);

@@ -85,6 +85,15 @@ TEST_F(PrefsTest, SomethingUnreadableAtThePathIsLeftAlone) {
   EXPECT_TRUE(Files::FileExists(Path()));
 }
 
+// Reading a folder as a file throws out of the stream buffer; a failed read gives nothing.
+TEST(FilesTest, ReadingAFolderIsAFailedRead) {
+  const std::string folder = Files::Join(Files::PersistentDataPath(), "a-folder");
+  ASSERT_TRUE(Files::CreateDirectory(folder));
+  EXPECT_EQ(Files::ReadAllText(folder), std::nullopt);
+  EXPECT_EQ(Files::ReadAllBytes(folder), std::nullopt);
+  std::filesystem::remove_all(folder);
+}
+
 TEST(FilesTest, KeepAsideTakesTheFirstFreeNumberedName) {
   const std::string folder = Files::Join(Files::PersistentDataPath(), "keep-aside");
   std::filesystem::remove_all(folder);
