@@ -2,8 +2,9 @@
 # What is not a damaged save file is never treated as one:
 #   1. no ConfigSave.json, or a save key of the wrong length: the game stops (exit code 1) with a
 #      clear line and leaves the save folder exactly as it was;
-#   2. a save the game cannot open (a folder or a pipe at its path; as another user than root, a
-#      file without read permission): the run plays, says so, and replaces nothing;
+#   2. a save the game cannot open or read (a folder or a pipe at its path, a read that fails
+#      with an I/O error; as another user than root, a file without read permission): the run
+#      plays, says so, and replaces nothing;
 #   3. the preference store: a folder at prefs.json is left alone, and two damaged prefs.json
 #      in a row are both kept (prefs.json.unreadable, prefs.json.unreadable.1).
 set -euo pipefail
@@ -52,20 +53,21 @@ grep -q "level 1, session 1" "$dir/again.log" || fail "the protected save did no
 
 # 2. Something at the save's path that cannot be opened: left alone, and the run writes nothing
 #    there, neither for its progress nor at quit.
-for kind in folder pipe unreadable; do
+for kind in folder pipe ioerror unreadable; do
   data="$dir/$kind"
   mkdir -p "$data/GameSave"
   save="$data/GameSave/PlayerData.bin"
   case "$kind" in
     folder) mkdir "$save"; echo keep > "$save/inside" ;;
     pipe) mkfifo "$save" ;;
+    ioerror) ln -s /proc/self/mem "$save" ;;  # a regular file whose read fails, for root too
     unreadable)
       [ "$(id -u)" = 0 ] && continue  # root reads every file
       cp "$dir/data/GameSave/PlayerData.bin" "$save"
-      chmod 000 "$save"
       ;;
   esac
   snapshot "$data/GameSave" > "$dir/$kind.before"
+  if [ "$kind" = unreadable ]; then chmod 000 "$save"; fi
   timeout 60 "$game" --headless --frames 300 --data-dir "$data" --seed 4 --script "$dir/buy.txt" 2>"$dir/$kind.log" \
     || fail "$kind at the save's path: the run failed ($?)"
   grep -q "could not be read (UnknownProblem); it is left as it is" "$data/cobaltfern.log" \

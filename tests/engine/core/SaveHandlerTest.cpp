@@ -390,6 +390,17 @@ TEST_F(SaveHandlerTest, FilesThatCannotBeExaminedAreReportedAsNotRead) {
   EXPECT_EQ(handler_.KeepUnreadableFile(kFile).Result, ESaveHandlerResult::FileDoesNotExist);
   EXPECT_TRUE(platform::Files::Exists(Path()));
 
+  // A file whose read fails (an I/O error, here from a link to /proc/self/mem, which even root
+  // cannot read from its start) is not read either, and the link stays.
+  std::filesystem::remove(Path());
+  std::filesystem::create_symlink("/proc/self/mem", Path());
+  log.Clear();
+  info = handler_.Load(kFile, loaded);
+  EXPECT_EQ(info.Result, ESaveHandlerResult::UnknownProblem);
+  EXPECT_TRUE(info.NotRead);
+  EXPECT_EQ(log.Count(LogLevel::Error, "could not be opened or read"), 1);
+  EXPECT_TRUE(std::filesystem::is_symlink(Path()));
+
   // A damaged file was read: not NotRead.
   std::filesystem::remove(Path());
   WriteBytes(std::vector<std::uint8_t>(30, 'x'));

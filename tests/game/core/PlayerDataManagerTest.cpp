@@ -270,10 +270,17 @@ TEST_F(PlayerDataManagerTest, FileThatCannotBeExaminedIsNeverKeptAsideNorReplace
     ASSERT_EQ(::chmod(FilePath().c_str(), 0600), 0);
     nothingChanged();
   }
-
-  // A folder at the path.
   const std::string aside = FilePath() + ".test";
   ASSERT_TRUE(platform::Files::Rename(FilePath(), aside));
+
+  // A read that fails with an I/O error, for root too: a link to /proc/self/mem.
+  std::filesystem::create_symlink("/proc/self/mem", FilePath());
+  playsUnsaved(handler);
+  EXPECT_TRUE(std::filesystem::is_symlink(FilePath()));
+  EXPECT_FALSE(platform::Files::Exists(FilePath() + CSaveHandlerCobaltfern::UnreadableSuffix));
+  std::filesystem::remove(FilePath());
+
+  // A folder at the path.
   ASSERT_TRUE(platform::Files::CreateDirectory(FilePath()));
   playsUnsaved(handler);
   EXPECT_TRUE(platform::Files::DirectoryExists(FilePath()));
