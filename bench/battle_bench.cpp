@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <functional>
 #include <new>
 #include <string>
@@ -143,6 +144,10 @@ void Fight(CArenaLevelController& level, const std::function<void()>& frame, SBa
 }
 
 SBattleRun RunBattle() {
+  // Every run starts from a new player: the game saves its progress as it goes, and a record
+  // left by the run before would give this one another level and board.
+  std::error_code ignored;
+  std::filesystem::remove_all(platform::Files::Join(TheSetup().folder, "GameSave"), ignored);
   platform::Time::UseFixedStep(1.0f / 60.0f);
   platform::World::Reset();
   platform::Random::InitState(11);

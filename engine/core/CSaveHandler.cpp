@@ -102,6 +102,12 @@ SSaveHandlerInfo CSaveHandler::LogFailure(std::string_view operation, const std:
   return SSaveHandlerInfo(ESaveHandlerResult::UnknownProblem);
 }
 
+SSaveHandlerInfo CSaveHandler::LogDamagedRecord(const std::string& fileName, std::string_view why,
+                                                std::int32_t version) {
+  platform::Log::Warning("CSaveHandler: the record in \"{}\" is damaged: {}", fileName, why);
+  return SSaveHandlerInfo(ESaveHandlerResult::FileCorrupted, version);
+}
+
 std::string CSaveHandler::BuildPassword(std::string_view keyText) {
   if (keyText.size() != KeyTextLength) {
     throw std::invalid_argument("the save key text must have 40 characters");
@@ -190,15 +196,16 @@ std::array<std::uint8_t, CSaveHandler::GarbageSize> CSaveHandler::GetGarbage() {
 
 SSaveHandlerInfo CSaveHandler::SaveJson(const std::string& json, const std::string& fileName) const {
   try {
+    // The key first: without one nothing is written, not even the folder.
+    const std::string_view keyText = GetSaveKeyText();
+    if (keyText.empty()) throw std::runtime_error("no save key text is configured");
+    Password password{BuildPassword(keyText)};
+
     const std::string directory = GetDirectoryPath();
     if (!platform::Files::CreateDirectory(directory)) {
       throw std::runtime_error("could not create the folder \"" + directory + "\"");
     }
     const std::string path = GetFilePath(fileName);
-
-    const std::string_view keyText = GetSaveKeyText();
-    if (keyText.empty()) throw std::runtime_error("no save key text is configured");
-    Password password{BuildPassword(keyText)};
     const SEncryptedTextAES encrypted = Encrypt(json, password.text);
 
     const std::size_t total = static_cast<std::size_t>(SaveIndexIV) + encrypted.IV.size() + encrypted.EncryptedText.size();
@@ -236,10 +243,28 @@ SSaveHandlerInfo CSaveHandler::Load(const std::string& fileName, std::string& ra
   rawJson.clear();
   try {
     const std::string path = GetFilePath(fileName);
-    if (!platform::Files::FileExists(path)) return SSaveHandlerInfo(ESaveHandlerResult::FileDoesNotExist);
+    // Without a key nothing can be read, and the file is not at fault: it is left unexamined.
+    Password password;
+    try {
+      const std::string_view keyText = GetSaveKeyText();
+      if (keyText.empty()) throw std::runtime_error("no save key text is configured");
+      password.text = BuildPassword(keyText);
+    } catch (const std::exception& e) {
+      platform::Log::Error("CSaveHandler: Load of \"{}\" failed: {}", fileName, e.what());
+      return SSaveHandlerInfo::NotReadable();
+    }
 
+    if (!platform::Files::Exists(path)) return SSaveHandlerInfo(ESaveHandlerResult::FileDoesNotExist);
+    // A folder or a pipe is never opened (reading a pipe could wait for ever).
+    if (!platform::Files::FileExists(path)) {
+      platform::Log::Error("CSaveHandler: \"{}\" is not a file and cannot be read", path);
+      return SSaveHandlerInfo::NotReadable();
+    }
     const std::optional<std::vector<std::uint8_t>> read = platform::Files::ReadAllBytes(path);
-    if (!read) throw std::runtime_error("could not read \"" + path + "\"");
+    if (!read) {
+      platform::Log::Error("CSaveHandler: \"{}\" could not be opened or read", path);
+      return SSaveHandlerInfo::NotReadable();
+    }
     const std::vector<std::uint8_t>& bytes = *read;
 
     const auto corrupted = [&](std::string_view why) {
@@ -264,9 +289,6 @@ SSaveHandlerInfo CSaveHandler::Load(const std::string& fileName, std::string& ra
     const std::string_view iv(text + SaveIndexIV, static_cast<std::size_t>(ivLength));
     const std::string_view cipher(text + SaveIndexIV + ivLength, bytes.size() - SaveIndexIV - static_cast<std::size_t>(ivLength));
 
-    const std::string_view keyText = GetSaveKeyText();
-    if (keyText.empty()) throw std::runtime_error("no save key text is configured");
-    Password password{BuildPassword(keyText)};
     rawJson = Decrypt(cipher, iv, password.text);
     return SSaveHandlerInfo(ESaveHandlerResult::NoProblemDetected, version);
   } catch (...) {
@@ -285,14 +307,9 @@ SSaveHandlerInfo CSaveHandler::KeepUnreadableFile(const std::string& fileName, s
   const std::string path = GetFilePath(fileName);
   if (!platform::Files::FileExists(path)) return SSaveHandlerInfo(ESaveHandlerResult::FileDoesNotExist);
 
-  const std::string base = path + UnreadableSuffix;
-  for (int n = 0; n <= kMaxUnreadableCopies; ++n) {
-    const std::string candidate = n == 0 ? base : base + "." + std::to_string(n);
-    // Anything at the name, file or not, is left alone.
-    if (platform::Files::FileExists(candidate) || platform::Files::DirectoryExists(candidate)) continue;
-    if (!platform::Files::Rename(path, candidate)) break;
-    keptPath = candidate;
-    platform::Log::Warning("CSaveHandler: the unreadable save file \"{}\" was kept as \"{}\"", path, candidate);
+  if (std::optional<std::string> kept = platform::Files::KeepAside(path, UnreadableSuffix, kMaxUnreadableCopies)) {
+    keptPath = std::move(*kept);
+    platform::Log::Warning("CSaveHandler: the unreadable save file \"{}\" was kept as \"{}\"", path, keptPath);
     return SSaveHandlerInfo(ESaveHandlerResult::NoProblemDetected);
   }
   platform::Log::Error("CSaveHandler: the unreadable save file \"{}\" could not be kept aside; it must not be replaced",

@@ -24,6 +24,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/io/Json.h"
+
 namespace ZuvoEngine {
 
 enum class ESaveHandlerResult : std::int32_t {
@@ -44,9 +46,22 @@ struct SSaveHandlerInfo {
   explicit SSaveHandlerInfo(ESaveHandlerResult result) : Result(result) {}
   SSaveHandlerInfo(ESaveHandlerResult result, std::int32_t version) : Result(result), Version(version) {}
 
+  // An UnknownProblem where the file was never examined: no usable key text is configured,
+  // something other than a file is at its path, or it could not be opened or read whole
+  // (permissions, I/O). Nothing is known against the file then, so it must be neither kept
+  // aside nor replaced.
+  static SSaveHandlerInfo NotReadable() {
+    SSaveHandlerInfo info(ESaveHandlerResult::UnknownProblem);
+    info.NotRead = true;
+    return info;
+  }
+
   ESaveHandlerResult Result = ESaveHandlerResult::None;
   // The format version read from the file, or NoVersion when none is known.
   std::int32_t Version = NoVersion;
+  // See NotReadable. False for every other outcome: a file that was read whole and failed its
+  // own checks (header, decryption, JSON) is damaged.
+  bool NotRead = false;
 };
 
 namespace detail {
@@ -95,7 +110,8 @@ class CSaveHandler {
   // The persistent data folder joined with "GameSave".
   virtual std::string GetDirectoryPath() const;
   // The configured 40-character text the password is built from; empty when none is configured,
-  // in which case every save and load fails with UnknownProblem (logged).
+  // in which case every save and load fails with UnknownProblem (logged) without touching the
+  // file or its folder.
   virtual std::string_view GetSaveKeyText() const { return {}; }
 
   std::string GetFilePath(const std::string& fileName) const;
@@ -106,18 +122,21 @@ class CSaveHandler {
   SSaveHandlerInfo Save(const T& data, const std::string& fileName) const;
 
   // Reads, checks the header and the version, decrypts and parses into `result`. On any
-  // failure `result` holds a default T.
+  // failure `result` holds a default T. The decrypted text is outside input: a text nested
+  // deeper or longer than platform::Json's limits is FileCorrupted (logged), not parsed.
   template <class T>
   SSaveHandlerInfo Load(const std::string& fileName, T& result) const;
 
   // Reads, checks and decrypts to the JSON text without parsing; this form does not check the
-  // version (a record of another format version can still be recovered).
+  // version (a record of another format version can still be recovered). Something other than a
+  // regular file at the path (a folder, a pipe) is not opened: NotReadable, as is a file that
+  // cannot be read.
   SSaveHandlerInfo Load(const std::string& fileName, std::string& rawJson) const;
   SSaveHandlerInfo Load(const std::string& fileName, std::string& rawJson, bool checkVersion) const;
 
-  // Moves a save file that could not be read out of the way before a new record replaces it:
-  // it becomes "<file>.unreadable", or "<file>.unreadable.1", ".2", ... when that exists, so no
-  // earlier copy is lost. The kept path is logged and given in `keptPath`.
+  // Moves a damaged save file out of the way before a new record replaces it: it becomes
+  // "<file>.unreadable", or "<file>.unreadable.1", ".2", ... when that exists, so no earlier
+  // copy is lost (platform::Files::KeepAside). The kept path is logged and given in `keptPath`.
   // NoProblemDetected when the file was kept, FileDoesNotExist when there was none, and
   // UnknownProblem (logged) when it could not be moved: then the caller must not write the file.
   SSaveHandlerInfo KeepUnreadableFile(const std::string& fileName, std::string& keptPath) const;
@@ -141,6 +160,8 @@ class CSaveHandler {
 
  private:
   SSaveHandlerInfo SaveJson(const std::string& json, const std::string& fileName) const;
+  // Logs that the decrypted record of the file is refused and gives FileCorrupted.
+  static SSaveHandlerInfo LogDamagedRecord(const std::string& fileName, std::string_view why, std::int32_t version);
   // Logs the exception of an operation and gives UnknownProblem.
   static SSaveHandlerInfo LogFailure(std::string_view operation, const std::string& fileName,
                                      std::exception_ptr error);
@@ -163,6 +184,9 @@ SSaveHandlerInfo CSaveHandler::Load(const std::string& fileName, T& result) cons
   std::string json;
   const SSaveHandlerInfo info = Load(fileName, json, true);
   if (info.Result != ESaveHandlerResult::NoProblemDetected) return info;
+  if (const std::string over = platform::Json::CheckLimits(json); !over.empty()) {
+    return LogDamagedRecord(fileName, over, info.Version);
+  }
   try {
     const auto parsed = detail::RecordJson<T>::parse(json);
     if (parsed.is_null()) return SSaveHandlerInfo(ESaveHandlerResult::FileCorrupted, info.Version);

@@ -1,5 +1,7 @@
 #include "game/core/CGameController.h"
 
+#include <fmt/format.h>
+
 #include "game/arena/CUnitOpeningController.h"
 #include "game/arena/camera/CCameraController.h"
 #include "game/arena/input/CEscapeController.h"
@@ -20,6 +22,8 @@
 #include "game/core/IPlayerDataView.h"
 #include "game/core/IRemoteValues.h"
 #include "game/services/CFirebase.h"
+#include "platform/core/Application.h"
+#include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 
 namespace Cobaltfern {
@@ -123,10 +127,18 @@ void CGameController::Init() {
   saveHandler = std::make_unique<CSaveHandlerCobaltfern>();
   dataServices = std::make_unique<GameDataServices>();
   SetPlayerDataServices(dataServices.get());
-  playerDataManager = std::make_unique<CPlayerDataManager>(*saveHandler);
-  playerDataManager->Load();
-  platform::Log::Info("Player {}: level {}, session {}", playerDataManager->Profile().Id,
-                      playerDataManager->Progress().Level, playerDataManager->Profile().SessionCount);
+  if (saveHandler->HasSaveKey()) {
+    playerDataManager = std::make_unique<CPlayerDataManager>(*saveHandler);
+    playerDataManager->Load();
+    platform::Log::Info("Player {}: level {}, session {}", playerDataManager->Profile().Id,
+                        playerDataManager->Progress().Level, playerDataManager->Profile().SessionCount);
+  } else {
+    // A set-up error, not a damaged save: no record is loaded or made, so nothing can be written
+    // over the player's file, and start-up stops here.
+    platform::Application::Fail(platform::Application::ExitCouldNotRun,
+                                fmt::format("The game stops: {}. The save file is left as it is.",
+                                            saveHandler->SaveKeyProblem()));
+  }
 
   gameVersion = gameObject().GetComponentInChildren<CUiGameVersion>();
   inputController = gameObject().GetComponentInChildren<CInputController>();
@@ -136,9 +148,10 @@ void CGameController::Init() {
   gameScreen = gameObject().GetComponentInChildren<CGameScreen>();
   escapeController = gameObject().GetComponentInChildren<CEscapeController>();
 
-  playerDataView = std::make_unique<PlayerDataView>(*playerDataManager);
   remoteValues = std::make_unique<RemoteValues>();
-  if (CResources* resources = CBaseGame::IsNull() ? nullptr : CBaseGame::Instance()->Resources()) {
+  if (playerDataManager) playerDataView = std::make_unique<PlayerDataView>(*playerDataManager);
+  CResources* resources = CBaseGame::IsNull() ? nullptr : CBaseGame::Instance()->Resources();
+  if (playerDataView && resources != nullptr) {
     economyController = std::make_unique<CEconomyController>(*playerDataView, resources->Units(), resources->Levels(),
                                                              *remoteValues);
   }
@@ -159,6 +172,10 @@ void CGameController::Init() {
   }
   if (escapeController != nullptr) escapeController->Init(*this);
   if (unitOpeningController != nullptr) unitOpeningController->Init(this);
+}
+
+void CGameController::OnLateUpdate() {
+  if (playerDataManager) playerDataManager->SaveIfWanted();
 }
 
 void CGameController::OnPause(bool paused) {

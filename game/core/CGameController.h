@@ -1,7 +1,10 @@
 #pragma once
 // The gameplay root: created from "Singletons/_GameController" after the minimum-version gate.
 // It loads the player record before any component of play is set up, owns the save handler,
-// the player data and the economy, and saves on pause and quit.
+// the player data and the economy, saves on pause and quit, and writes the progress of a frame
+// (a battle's result, a purchase, a merge) at the end of that frame: its late update runs after
+// every other component's. Without a usable save key it loads no record and stops the game
+// (exit code 1), so the player's file is never touched.
 
 #include <memory>
 
@@ -44,8 +47,13 @@ class CGameController : public ZuvoEngine::CSingleton<CGameController> {
 
   static void RegisterTemplate();
 
+  // After every other component, so the progress save sees the whole frame's changes.
+  static constexpr int UpdateOrder = 1'000'000;
+  int ExecutionOrder() const override { return UpdateOrder; }
+
  protected:
   void Init() override;
+  void OnLateUpdate() override;
   void OnPause(bool paused) override;
   void OnQuit() override;
 

@@ -2,6 +2,8 @@
 
 namespace Cobaltfern {
 
+void CPlayerDataBase::MarkChanged() { data->MarkChanged(); }
+
 CPlayerData::CPlayerData()
     : profile(*this), currency(*this), units(*this), settings(*this), ads(*this), progress(*this), other(*this) {}
 

@@ -42,7 +42,16 @@ class CPlayerData {
   CPlayerDataSerialized Serialize() const;
   void Deserialize(const CPlayerDataSerialized& serialized);
 
+  // Set by the parts whenever a change they make reaches what is saved (currency, units,
+  // progress, settings, flags); the player data manager writes the record between frames while
+  // it is set, and clears it. Plain fields written from outside a part's operations are not seen.
+  bool IsChanged() const { return changed; }
+  void MarkChanged() { changed = true; }
+  void ClearChanged() { changed = false; }
+
  private:
+  // First, so it is made before the parts that set it.
+  bool changed = false;
   CPlayerDataProfile profile;
   CPlayerDataCurrency currency;
   CPlayerDataUnits units;

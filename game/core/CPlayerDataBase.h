@@ -1,6 +1,7 @@
 #pragma once
 // Base of the player record's parts: each part knows the record it belongs to, so it can read
-// the other parts (the room check and the rate prompt read the level).
+// the other parts (the room check and the rate prompt read the level) and tell it that what is
+// saved has changed.
 
 namespace Cobaltfern {
 
@@ -15,6 +16,9 @@ class CPlayerDataBase {
   CPlayerDataBase& operator=(const CPlayerDataBase&) = delete;
 
  protected:
+  // What the record saves has changed (CPlayerData::IsChanged).
+  void MarkChanged();
+
   CPlayerData* data;
 };
 

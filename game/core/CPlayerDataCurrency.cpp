@@ -61,6 +61,7 @@ void CPlayerDataCurrency::UpdateCurrency(ECurrency currency, const Quad& change,
   auto it = currencies.find(currency);
   if (it == currencies.end()) it = currencies.emplace(currency, SCurrency(currency, Quad(0))).first;
   it->second.Value = it->second.Value + change;
+  MarkChanged();
   const SCurrency updated = it->second;
   PlayerDataServices().SendCurrencyChanged(currency, updated.Value, change, source);
   OnCurrencyChanged.Invoke(updated, SCurrencyChangeData{position, source, change});

@@ -8,6 +8,7 @@
 #include "game/core/CTime.h"
 #include "platform/core/Guid.h"
 #include "platform/core/Log.h"
+#include "platform/io/Json.h"
 
 namespace Cobaltfern {
 
@@ -21,6 +22,7 @@ void CPlayerDataManager::Load() {
   CPlayerDataSerialized serialized;
   const SSaveHandlerInfo info = saveHandler.Load(FileName, serialized);
   playerData = std::make_unique<CPlayerData>();
+  saveBlocked = false;
 
   switch (info.Result) {
     case ESaveHandlerResult::FileDoesNotExist:
@@ -30,10 +32,18 @@ void CPlayerDataManager::Load() {
       playerData->Deserialize(serialized);
       break;
     default: {
+      if (info.NotRead) {
+        LeaveUnopenedFile(info.Result);
+        break;
+      }
       // Another format version, or a record this version cannot parse: read the JSON text
       // without the version check, member by member.
       std::string rawJson;
       SSaveHandlerInfo raw = saveHandler.Load(FileName, rawJson);
+      if (raw.NotRead) {
+        LeaveUnopenedFile(raw.Result);
+        break;
+      }
       if (raw.Result == ESaveHandlerResult::NoProblemDetected) {
         try {
           const CPlayerDataSerialized recovered = ParsePlayerDataSerialized(rawJson);
@@ -42,7 +52,11 @@ void CPlayerDataManager::Load() {
                               FileName, raw.Version, ZuvoEngine::ToString(info.Result));
         } catch (const std::exception& e) {
           platform::Log::Error("CPlayerDataManager: the record in \"{}\" cannot be read: {}", FileName, e.what());
-          raw = SSaveHandlerInfo(ESaveHandlerResult::UnknownProblem, raw.Version);
+          // A text over the JSON limits is damaged as surely as a bad header; other texts that
+          // do not parse are the handler's UnknownProblem.
+          const bool overLimits = !platform::Json::CheckLimits(rawJson).empty();
+          raw = SSaveHandlerInfo(overLimits ? ESaveHandlerResult::FileCorrupted : ESaveHandlerResult::UnknownProblem,
+                                 raw.Version);
           playerData = std::make_unique<CPlayerData>();
         }
       }
@@ -50,12 +64,31 @@ void CPlayerDataManager::Load() {
       break;
     }
   }
+  // What Load itself did to the record is on disk already, or is the new player's start.
+  playerData->ClearChanged();
+
+  if (Profile().Id.empty()) {
+    Profile().Id = GeneratePlayerId();
+    platform::Log::Warning("CPlayerDataManager: the record in \"{}\" has no player id; it gets the new id {}", FileName,
+                           Profile().Id);
+    RequestSave();
+  }
 
   IPlayerDataServices& services = PlayerDataServices();
   services.SetCrashReportUserId(Profile().Id);
   services.SetUserId(Profile().Id);
   services.SetUserPropertyLevel(Progress().Level);
   services.SetUserPropertySeed(Profile().Seed);
+}
+
+void CPlayerDataManager::LeaveUnopenedFile(ESaveHandlerResult reason) {
+  saveBlocked = true;
+  platform::Log::Error(
+      "CPlayerDataManager: \"{}\" could not be read ({}); it is left as it is, and this run plays a new player that "
+      "is not saved",
+      saveHandler.GetFilePath(FileName), ZuvoEngine::ToString(reason));
+  GenerateNewPlayer();
+  PlayerDataServices().SendSaveHandlerEvent(reason);
 }
 
 void CPlayerDataManager::ReplaceUnreadableFile(ESaveHandlerResult reason) {
@@ -83,11 +116,29 @@ void CPlayerDataManager::GenerateNewPlayer() {
 void CPlayerDataManager::Save() {
   playerData->Profile().SavePlayer(CTime::GetTime());
   if (saveBlocked) {
-    platform::Log::Error("CPlayerDataManager: not saved; \"{}\" holds an unreadable record that could not be kept aside",
+    playerData->ClearChanged();
+    platform::Log::Error("CPlayerDataManager: not saved; \"{}\" is left as it was found at start",
                          saveHandler.GetFilePath(FileName));
     return;
   }
-  saveHandler.Save(playerData->Serialize(), FileName);
+  Write();
+}
+
+bool CPlayerDataManager::SaveIfWanted() {
+  if (!playerData->IsChanged()) return false;
+  if (saveBlocked) {
+    // Said at load: nothing of this run is saved.
+    playerData->ClearChanged();
+    return false;
+  }
+  playerData->Profile().SaveTime = CTime::GetTime();
+  return Write();
+}
+
+bool CPlayerDataManager::Write() {
+  // Cleared first: a write that fails is tried again at the next change, not every frame.
+  playerData->ClearChanged();
+  return saveHandler.Save(playerData->Serialize(), FileName).Result == ESaveHandlerResult::NoProblemDetected;
 }
 
 void CPlayerDataManager::ClaimRewards(std::span<const EReward> rewards, ERewardSource source) {

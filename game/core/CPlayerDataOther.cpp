@@ -6,7 +6,7 @@ namespace Cobaltfern {
 
 bool CPlayerDataOther::RateUsSeen() const { return RateUsSeenAtLevel == data->Progress().Level; }
 
-void CPlayerDataOther::SetRateUsSeen() { RateUsSeenAtLevel = data->Progress().Level; }
+void CPlayerDataOther::SetRateUsSeen() { Set(RateUsSeenAtLevel, data->Progress().Level); }
 
 CPlayerDataOtherSerialized CPlayerDataOther::Serialize() const {
   return CPlayerDataOtherSerialized{RateUsDone,         RateUsSeenAtLevel,         UnitForFreeLastTime,

@@ -27,15 +27,23 @@ class CPlayerDataOther : public CPlayerDataBase {
   // The rate prompt was shown at the current level.
   bool RateUsSeen() const;
   void SetRateUsSeen();
-  void SetPlayerHasRated() { RateUsDone = true; }
-  void SetUnitForFreeLastTime(std::int64_t time) { UnitForFreeLastTime = time; }
-  void SetUnitForFreeFirstRewardTaken() { UnitForFreeFirstRewardTaken = true; }
-  void SetLastCrossPromoMenuShowDay(std::int64_t day) { LastCrossPromoMenuShowDay = day; }
-  void SetCrossPromoGameInstalled() { CrossPromoGameInstalled = true; }
-  void SetBossIsComingSeen() { BossIsComingSeen = true; }
+  void SetPlayerHasRated() { Set(RateUsDone, true); }
+  void SetUnitForFreeLastTime(std::int64_t time) { Set(UnitForFreeLastTime, time); }
+  void SetUnitForFreeFirstRewardTaken() { Set(UnitForFreeFirstRewardTaken, true); }
+  void SetLastCrossPromoMenuShowDay(std::int64_t day) { Set(LastCrossPromoMenuShowDay, day); }
+  void SetCrossPromoGameInstalled() { Set(CrossPromoGameInstalled, true); }
+  void SetBossIsComingSeen() { Set(BossIsComingSeen, true); }
 
   CPlayerDataOtherSerialized Serialize() const;
   void Deserialize(const CPlayerDataOtherSerialized& serialized);
+
+ private:
+  template <class T>
+  void Set(T& field, T value) {
+    if (field == value) return;
+    field = value;
+    MarkChanged();
+  }
 };
 
 }  // namespace Cobaltfern

@@ -34,7 +34,9 @@ CPlayerDataProfile::CPlayerDataProfile(CPlayerData& owner)
 
 void CPlayerDataProfile::SavePlayer(std::int64_t time) {
   SaveTime = time;
-  ++SessionCount;
+  // Counted modulo 2^32, as the reward draw sums it with the seed: past 2,147,483,647 the count
+  // goes on from -2,147,483,648, so the draw's seed keeps moving and no overflow is undefined.
+  SessionCount = static_cast<std::int32_t>(static_cast<std::uint32_t>(SessionCount) + 1u);
 }
 
 CPlayerDataProfileSerialized CPlayerDataProfile::Serialize() const {

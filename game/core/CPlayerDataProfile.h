@@ -23,10 +23,11 @@ class CPlayerDataProfile : public CPlayerDataBase {
   // Whole seconds since 0001-01-01 UTC.
   std::int64_t PlayerGeneratedTime = 0;
   std::int64_t SaveTime = 0;
-  // Number of saves made.
+  // Number of sessions saved (the saves at pause and quit; saves of progress between frames do
+  // not count), modulo 2^32.
   std::int32_t SessionCount = 0;
 
-  // A save at `time`: SaveTime = time, one more session.
+  // A session's save at `time`: SaveTime = time, one more session (wrapping past the 32-bit range).
   void SavePlayer(std::int64_t time);
 
   CPlayerDataProfileSerialized Serialize() const;

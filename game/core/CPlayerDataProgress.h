@@ -13,6 +13,11 @@ namespace Cobaltfern {
 
 class CPlayerDataProgress : public CPlayerDataBase {
  public:
+  // The highest level a record may hold. No play reaches it (a level is one won battle), and
+  // far beyond it the economy's and the enemy generation's figures lose their meaning; a saved
+  // level above it is loaded as this level (logged), and a victory there leaves the level as it is.
+  static constexpr std::int32_t MaxLevel = 1'000'000;
+
   explicit CPlayerDataProgress(CPlayerData& owner) : CPlayerDataBase(owner) {}
   ~CPlayerDataProgress() override;
 
@@ -34,9 +39,10 @@ class CPlayerDataProgress : public CPlayerDataBase {
   std::int32_t BoughtUnitsHelicopter = 0;
   ETutorialState TutorialState = ETutorialState::Opening;
 
-  // Books a finished battle: a victory raises the level; anything else counts as a defeat.
+  // Books a finished battle: a victory raises the level; anything else counts as a defeat. The
+  // counters stop at the largest 32-bit value rather than overflow.
   void CompleteBattle(EBattleResult result);
-  // Level + 1, OnLevelChanged, and the analytics user property level.
+  // Level + 1 (up to MaxLevel), OnLevelChanged, and the analytics user property level.
   void IncreaseLevel();
   void UpdateStatistics(int killedUnits, int killedBosses);
   // Counts a bought tank or helicopter; other types count nothing.
@@ -45,7 +51,8 @@ class CPlayerDataProgress : public CPlayerDataBase {
   void SetTutorialState(ETutorialState state);
 
   CPlayerDataProgressSerialized Serialize() const;
-  // Takes every value; the tutorial step directly, without its event.
+  // Takes every value; the tutorial step directly, without its event. A level outside
+  // 0..MaxLevel is clamped into it (logged): 0 is what an older file without a level gives.
   void Deserialize(const CPlayerDataProgressSerialized& serialized);
 
   ZuvoEngine::CEvent<int> OnLevelChanged;

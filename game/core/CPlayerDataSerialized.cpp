@@ -3,8 +3,11 @@
 #include <fmt/format.h>
 
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <type_traits>
+
+#include "platform/io/Json.h"
 
 namespace Cobaltfern {
 namespace {
@@ -302,7 +305,10 @@ void from_json(const nlohmann::ordered_json& json, CPlayerDataSerialized& record
 }
 
 CPlayerDataSerialized ParsePlayerDataSerialized(const std::string& text) {
-  const Json json = Json::parse(text);
+  std::string error;
+  const std::optional<Json> parsed = platform::Json::Parse<Json>(text, error);
+  if (!parsed) throw std::runtime_error(fmt::format("the player record is {}", error));
+  const Json& json = *parsed;
   CPlayerDataSerialized record;
   from_json(json, record);
   return record;

@@ -129,7 +129,8 @@ void to_json(nlohmann::ordered_json& json, const CPlayerDataSerialized& record);
 void from_json(const nlohmann::ordered_json& json, CPlayerDataSerialized& record);
 
 // Parses a saved text into a new serialized record (all defaults where the text is silent).
-// Throws on text that is no JSON object or a member of the wrong type.
+// Throws std::runtime_error on text that is no JSON, is nested deeper or is longer than
+// platform::Json's limits, is no object, or has a member of the wrong type.
 CPlayerDataSerialized ParsePlayerDataSerialized(const std::string& text);
 
 }  // namespace Cobaltfern

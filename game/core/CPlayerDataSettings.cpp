@@ -34,6 +34,7 @@ CPlayerDataSettings::CPlayerDataSettings(CPlayerData& owner) : CPlayerDataBase(o
 CPlayerDataSettings::~CPlayerDataSettings() { OnQualityChange.RemoveAllListeners(); }
 
 void CPlayerDataSettings::SetBatterySaverMode(bool on) {
+  if (batterySaverMode != on) MarkChanged();
   batterySaverMode = on;
   if (!on) return;
   ChangeFps(ETargetFPS::FPS30);
@@ -44,6 +45,7 @@ void CPlayerDataSettings::ChangeQuality(ESettingsQuality value) {
   if (batterySaverMode) value = ESettingsQuality::Low;
   if (value == quality) return;
   quality = value;
+  MarkChanged();
   switch (value) {
     case ESettingsQuality::Epic:
       SetActiveKeyword(KeywordQualityMedium, true);
@@ -68,6 +70,7 @@ void CPlayerDataSettings::ChangeFps(ETargetFPS choice) {
   if (batterySaverMode) choice = ETargetFPS::FPS30;
   if (choice == targetFPS) return;
   targetFPS = choice;
+  MarkChanged();
   platform::Application::SetTargetFrameRate(std::min(static_cast<int>(choice), ScreenRefreshRate()));
 }
 

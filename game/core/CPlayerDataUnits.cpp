@@ -40,6 +40,7 @@ bool CPlayerDataUnits::AddUnit(EUnit kind, ETeam team, const platform::Transform
 bool CPlayerDataUnits::AddUnit(const SUnit& unit, const platform::Transform* element) {
   const auto [it, stored] = unitsDb.try_emplace(GetUnitIndex(unit), unit);
   if (!stored) return false;
+  MarkChanged();
   if (unit.Team() == ETeam::Player) AddToUnitSet(unit.Unit());
   OnUnitAdded.Invoke(unit);
   if (element != nullptr) OnUnitAddedUi.Invoke(unit, element);
@@ -58,6 +59,7 @@ bool CPlayerDataUnits::AddUnitInventory(EUnit kind) {
 
 bool CPlayerDataUnits::RemoveUnit(const SUnit& unit) {
   if (unitsDb.erase(GetUnitIndex(unit)) == 0) return false;
+  MarkChanged();
   OnUnitRemoved.Invoke(unit);
   return true;
 }
@@ -68,8 +70,9 @@ void CPlayerDataUnits::UpgradeUnits(int rank) {
     const std::optional<SUnitRecordInfo> record = GetConfigUnit(unit.Unit());
     if (!record || record->Rank >= rank) continue;
     const EUnit upgraded = GetConfigUnit(record->Type, rank);
-    if (upgraded == EUnit::None) continue;
+    if (upgraded == EUnit::None || upgraded == unit.Unit()) continue;
     unit = SUnit(upgraded, unit.Team(), unit.Position, unit.Inventory);
+    MarkChanged();
   }
 }
 

@@ -17,18 +17,25 @@ class CSaveHandlerCobaltfern : public ZuvoEngine::CSaveHandler {
   // The configuration asset that holds the save key text, under the assets folder.
   static constexpr const char* ConfigPath = "Resources/Configs/Inspector/ConfigSave.json";
 
-  // Reads the key text once; when it is missing or malformed the error is logged and every
-  // save and load fails with UnknownProblem.
+  // Reads the key text once. When it is missing or malformed the reason is logged and kept
+  // (SaveKeyProblem), and every save and load fails with UnknownProblem without touching a file:
+  // a set-up error, on which the gameplay root stops the game.
   CSaveHandlerCobaltfern();
 
   int GetVersion() const override { return Version; }
   std::string_view GetSaveKeyText() const override { return saveKeyText_; }
 
-  // The "SaveKeyText" setting of the configuration asset, or nothing (logged) when the asset is
-  // missing or malformed or the setting is not a 40-character text.
+  bool HasSaveKey() const { return !saveKeyText_.empty(); }
+  // Why there is no key text ("" when there is one).
+  const std::string& SaveKeyProblem() const { return saveKeyProblem_; }
+
+  // The "SaveKeyText" setting of the configuration asset, or nothing when the asset is missing
+  // or malformed or the setting is not a 40-character text; then `problem` says why (logged).
+  static std::optional<std::string> LoadSaveKeyText(std::string& problem);
   static std::optional<std::string> LoadSaveKeyText();
 
  private:
+  std::string saveKeyProblem_;
   std::string saveKeyText_;
 };
 

@@ -82,26 +82,44 @@ bool DirectoryExists(const std::string& path) {
   return std::filesystem::is_directory(path, ec);
 }
 
+bool Exists(const std::string& path) {
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::symlink_status(path, ec);
+  // An error other than "no such entry" (no search permission on the way) leaves the type
+  // unknown: counted as taken.
+  return status.type() != std::filesystem::file_type::not_found;
+}
+
 bool CreateDirectory(const std::string& path) {
   std::error_code ec;
   std::filesystem::create_directories(path, ec);
   return DirectoryExists(path);
 }
 
+// A read error (a folder opened as a file, an I/O error) throws out of the stream's buffer
+// while the iterators read; it is a failed read like any other.
 std::optional<std::vector<std::uint8_t>> ReadAllBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return bytes;
+  try {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return bytes;
+  } catch (const std::ios_base::failure&) {
+    return std::nullopt;
+  }
 }
 
 std::optional<std::string> ReadAllText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return text;
+  try {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return text;
+  } catch (const std::ios_base::failure&) {
+    return std::nullopt;
+  }
 }
 
 bool WriteAllBytes(const std::string& path, const std::uint8_t* data, std::size_t size) {
@@ -141,6 +159,18 @@ bool WriteAllTextAtomic(const std::string& path, std::string_view text) {
 
 bool Rename(const std::string& from, const std::string& to) {
   return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+std::optional<std::string> KeepAside(const std::string& path, std::string_view suffix, int maxCopies) {
+  if (!Exists(path)) return std::nullopt;
+  const std::string base = path + std::string(suffix);
+  for (int n = 0; n <= maxCopies; ++n) {
+    std::string candidate = n == 0 ? base : base + "." + std::to_string(n);
+    if (Exists(candidate)) continue;
+    if (!Rename(path, candidate)) return std::nullopt;
+    return candidate;
+  }
+  return std::nullopt;
 }
 
 bool Remove(const std::string& path) {

@@ -21,11 +21,17 @@ const std::string& AssetsPath();
 void SetAssetsPath(std::string path);
 
 std::string Join(std::string_view a, std::string_view b);
+// A regular file (or a link to one) is at the path.
 bool FileExists(const std::string& path);
 bool DirectoryExists(const std::string& path);
+// Anything is at the path: a file, a folder, a link (even a broken one), a pipe or a device. A
+// path that cannot be examined (a folder on the way that may not be searched) counts as taken.
+bool Exists(const std::string& path);
 // Creates the folder and its parents; true when it exists afterwards.
 bool CreateDirectory(const std::string& path);
 
+// The whole file, or nullopt when it cannot be opened or read (a folder, no permission, an I/O
+// error). A pipe is opened and read until its writer closes it.
 std::optional<std::vector<std::uint8_t>> ReadAllBytes(const std::string& path);
 std::optional<std::string> ReadAllText(const std::string& path);
 bool WriteAllBytes(const std::string& path, const std::uint8_t* data, std::size_t size);
@@ -35,6 +41,11 @@ bool WriteAllText(const std::string& path, std::string_view text);
 bool WriteAllBytesAtomic(const std::string& path, const std::uint8_t* data, std::size_t size);
 bool WriteAllTextAtomic(const std::string& path, std::string_view text);
 bool Rename(const std::string& from, const std::string& to);
+// Moves the file at `path` out of the way, to the first free name of "<path><suffix>",
+// "<path><suffix>.1", ... "<path><suffix>.<maxCopies>", so no copy kept earlier is lost (a
+// name that anything is at is skipped). The name it was kept under, or nullopt when nothing
+// is at `path` or it could not be moved.
+std::optional<std::string> KeepAside(const std::string& path, std::string_view suffix, int maxCopies = 1000);
 bool Remove(const std::string& path);
 
 }  // namespace platform::Files

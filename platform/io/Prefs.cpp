@@ -3,11 +3,13 @@
 #include <nlohmann/json.hpp>
 
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <variant>
 
 #include "platform/core/Log.h"
 #include "platform/io/Files.h"
+#include "platform/io/Json.h"
 
 namespace platform::Prefs {
 namespace {
@@ -15,6 +17,8 @@ namespace {
 using Value = std::variant<int, std::string>;
 std::map<std::string, Value> g_values;
 bool g_failWrites = false;
+// Set when prefs.json was there but could not be read or kept aside: it is never written over.
+bool g_leftAlone = false;
 
 std::string FilePath() { return Files::Join(Files::PersistentDataPath(), "prefs.json"); }
 
@@ -54,27 +58,46 @@ void DeleteAll() { g_values.clear(); }
 
 void Load() {
   g_values.clear();
+  g_leftAlone = false;
   const std::string path = FilePath();
-  auto text = Files::ReadAllText(path);
-  if (!text) return;
-  try {
-    const auto doc = nlohmann::json::parse(*text);
-    for (const auto& [key, value] : doc.items()) {
-      if (value.is_number_integer()) {
-        g_values[key] = value.get<int>();
-      } else if (value.is_string()) {
-        g_values[key] = value.get<std::string>();
-      }
+  if (!Files::Exists(path)) return;
+  // Something that cannot be read is not the store's to replace: the game runs on the defaults
+  // and leaves it as it is. A folder or a pipe is not even opened.
+  const std::optional<std::string> text = Files::FileExists(path) ? Files::ReadAllText(path) : std::nullopt;
+  if (!text) {
+    g_leftAlone = true;
+    Log::Error("Preference store {} is not a readable file; the game runs on default preferences and leaves it as it is",
+               path);
+    return;
+  }
+  std::string error;
+  const std::optional<nlohmann::json> doc = Json::Parse(*text, error);
+  if (doc && !doc->is_object()) error = "not a JSON object";
+  if (!error.empty()) {
+    if (const std::optional<std::string> kept = Files::KeepAside(path, UnreadableSuffix)) {
+      Log::Error("Preference store {} could not be read ({}); kept it as {} and started empty", path, error, *kept);
+    } else {
+      g_leftAlone = true;
+      Log::Error("Preference store {} could not be read ({}) nor kept aside; the game runs on default preferences "
+                 "and leaves it as it is",
+                 path, error);
     }
-  } catch (const std::exception& e) {
-    const std::string kept = path + ".unreadable";
-    Files::Rename(path, kept);
-    Log::Error("Preference store {} could not be read ({}); kept it as {} and started empty", path, e.what(), kept);
-    g_values.clear();
+    return;
+  }
+  for (const auto& [key, value] : doc->items()) {
+    if (value.is_number_integer()) {
+      g_values[key] = value.get<int>();
+    } else if (value.is_string()) {
+      g_values[key] = value.get<std::string>();
+    }
   }
 }
 
 bool Save() {
+  if (g_leftAlone) {
+    Log::Warning("Preference store not written: {} is left as it was found at start", FilePath());
+    return false;
+  }
   nlohmann::json doc = nlohmann::json::object();
   for (const auto& [key, value] : g_values) {
     std::visit([&](const auto& v) { doc[key] = v; }, value);

@@ -15,9 +15,16 @@ bool HasKey(const std::string& key);
 void DeleteKey(const std::string& key);
 void DeleteAll();
 
-// Reads the store from the data folder (drops what is in memory). A damaged file is logged and kept aside.
+// Suffix of the copies of a damaged prefs.json: ".unreadable", then ".unreadable.1", ...
+inline constexpr const char* UnreadableSuffix = ".unreadable";
+
+// Reads the store from the data folder (drops what is in memory). prefs.json is outside input:
+// a file that is no JSON object, or is nested deeper or longer than platform::Json's limits, is
+// kept aside under the first free numbered name (logged) and the store starts empty. Something
+// at the path that cannot be read (a folder, a file without read permission) is logged and left
+// alone: the store runs on defaults and Save does not write over it in this run.
 void Load();
-// Writes the store to the data folder.
+// Writes the store to the data folder; false (logged) when it could not, or must not.
 bool Save();
 
 // Tests: make every set throw, as a full or broken store would.

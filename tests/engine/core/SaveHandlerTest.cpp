@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <climits>
 #include <cstring>
 #include <filesystem>
@@ -340,6 +342,91 @@ TEST_F(SaveHandlerTest, UnreadableFilesAreKeptAsideWithoutLosingEarlierCopies) {
   EXPECT_EQ(handler_.Save(record_, kFile).Result, ESaveHandlerResult::NoProblemDetected);
   Record loaded;
   EXPECT_EQ(handler_.Load(kFile, loaded).Result, ESaveHandlerResult::NoProblemDetected);
+}
+
+// The file is written as given around an encrypted text, as a save of that text would be.
+std::vector<std::uint8_t> FileAround(const CSaveHandler& handler, std::string_view json) {
+  const auto encrypted = CSaveHandler::Encrypt(json, CSaveHandler::BuildPassword(handler.GetSaveKeyText()));
+  std::vector<std::uint8_t> bytes(24, 0);
+  bytes.insert(bytes.end(), encrypted.IV.begin(), encrypted.IV.end());
+  bytes.insert(bytes.end(), encrypted.EncryptedText.begin(), encrypted.EncryptedText.end());
+  WriteInt32(bytes, 12, static_cast<std::int32_t>(bytes.size()));
+  WriteInt32(bytes, 16, handler.GetVersion());
+  WriteInt32(bytes, 20, static_cast<std::int32_t>(encrypted.IV.size()));
+  return bytes;
+}
+
+// Only a file that was read whole can be found damaged. Without a key, or with something at the
+// path that cannot be opened or read, the outcome says the file was never examined, so a caller
+// neither keeps it aside nor replaces it; and nothing is created on the way.
+TEST_F(SaveHandlerTest, FilesThatCannotBeExaminedAreReportedAsNotRead) {
+  const CSaveHandler noKey;
+  Record loaded;
+  std::string raw;
+  EXPECT_EQ(noKey.Save(record_, kFile).Result, ESaveHandlerResult::UnknownProblem);
+  EXPECT_FALSE(platform::Files::Exists(handler_.GetDirectoryPath())) << "a save without a key made the folder";
+
+  ASSERT_EQ(handler_.Save(record_, kFile).Result, ESaveHandlerResult::NoProblemDetected);
+  const std::vector<std::uint8_t> saved = Bytes();
+  for (const SSaveHandlerInfo info : {noKey.Load(kFile, loaded), noKey.Load(kFile, raw),
+                                      TestSaveHandler(0, "forty characters? no").Load(kFile, raw, true)}) {
+    EXPECT_EQ(info.Result, ESaveHandlerResult::UnknownProblem);
+    EXPECT_TRUE(info.NotRead);
+  }
+  EXPECT_EQ(Bytes(), saved);
+
+  // A folder and a pipe at the path are not opened (a pipe would wait for a writer for ever).
+  std::filesystem::remove(Path());
+  ASSERT_TRUE(platform::Files::CreateDirectory(Path()));
+  platform::LogCapture log;
+  SSaveHandlerInfo info = handler_.Load(kFile, loaded);
+  EXPECT_EQ(info.Result, ESaveHandlerResult::UnknownProblem);
+  EXPECT_TRUE(info.NotRead);
+  EXPECT_EQ(log.Count(LogLevel::Error, "is not a file"), 1);
+  std::filesystem::remove(Path());
+  ASSERT_EQ(::mkfifo(Path().c_str(), 0600), 0);
+  info = handler_.Load(kFile, raw);
+  EXPECT_TRUE(info.NotRead);
+  EXPECT_EQ(handler_.KeepUnreadableFile(kFile).Result, ESaveHandlerResult::FileDoesNotExist);
+  EXPECT_TRUE(platform::Files::Exists(Path()));
+
+  // A file whose read fails (an I/O error, here from a link to /proc/self/mem, which even root
+  // cannot read from its start) is not read either, and the link stays.
+  std::filesystem::remove(Path());
+  std::filesystem::create_symlink("/proc/self/mem", Path());
+  log.Clear();
+  info = handler_.Load(kFile, loaded);
+  EXPECT_EQ(info.Result, ESaveHandlerResult::UnknownProblem);
+  EXPECT_TRUE(info.NotRead);
+  EXPECT_EQ(log.Count(LogLevel::Error, "could not be opened or read"), 1);
+  EXPECT_TRUE(std::filesystem::is_symlink(Path()));
+
+  // A damaged file was read: not NotRead.
+  std::filesystem::remove(Path());
+  WriteBytes(std::vector<std::uint8_t>(30, 'x'));
+  EXPECT_FALSE(handler_.Load(kFile, loaded).NotRead);
+}
+
+// The decrypted record is outside input: nested past the limit it is refused as damaged before
+// it is parsed (nested 200,000 deep it would otherwise exhaust the stack).
+TEST_F(SaveHandlerTest, DeeplyNestedRecordIsCorruptedAndNotParsed) {
+  for (const std::size_t depth : {std::size_t{65}, std::size_t{200'000}}) {
+    SCOPED_TRACE(depth);
+    WriteBytes(FileAround(handler_, std::string(depth, '[') + std::string(depth, ']')));
+    platform::LogCapture log;
+    Record loaded{"stale", 1, {}};
+    const SSaveHandlerInfo info = handler_.Load(kFile, loaded);
+    EXPECT_EQ(info.Result, ESaveHandlerResult::FileCorrupted);
+    EXPECT_EQ(info.Version, 0);
+    EXPECT_FALSE(info.NotRead);
+    EXPECT_EQ(loaded, Record{});
+    EXPECT_EQ(log.Count(LogLevel::Warning, "nested deeper than 64"), 1);
+  }
+  // Within the limit a record still reads.
+  WriteBytes(FileAround(handler_, R"({"Name":"Ada","Level":7,"Units":[1,2,3]})"));
+  Record loaded;
+  EXPECT_EQ(handler_.Load(kFile, loaded).Result, ESaveHandlerResult::NoProblemDetected);
+  EXPECT_EQ(loaded, record_);
 }
 
 TEST(SaveHandlerResultTest, NamesAndValues) {

@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -223,6 +227,167 @@ TEST_F(PlayerDataManagerTest, UnreadableFileThatCannotBeKeptAsideIsNeverSavedOve
   manager.Save();
   EXPECT_EQ(platform::Files::ReadAllBytes(FilePath()), garbage);
   EXPECT_EQ(log.Count(platform::LogLevel::Error, "not saved"), 1);
+}
+
+// Only a file that was read whole and fails its own checks is kept aside. A file the game may
+// not examine (no usable key, a folder or a pipe at its path, no permission to read it) stays as
+// it is: this run plays a new player and writes nothing, neither at pause and quit nor between
+// frames.
+TEST_F(PlayerDataManagerTest, FileThatCannotBeExaminedIsNeverKeptAsideNorReplaced) {
+  {
+    CPlayerDataManager first(handler);
+    first.Load();
+    first.Progress().Level = 9;
+    first.Save();
+  }
+  const std::vector<std::uint8_t> good = *platform::Files::ReadAllBytes(FilePath());
+  const auto nothingChanged = [&] {
+    EXPECT_EQ(platform::Files::ReadAllBytes(FilePath()), good);
+    EXPECT_FALSE(platform::Files::Exists(FilePath() + CSaveHandlerCobaltfern::UnreadableSuffix));
+  };
+  const auto playsUnsaved = [&](const ZuvoEngine::CSaveHandler& with) {
+    services.saveHandlerEvents.clear();
+    CPlayerDataManager manager(with);
+    platform::LogCapture log;
+    manager.Load();
+    EXPECT_TRUE(manager.IsSaveBlocked());
+    EXPECT_EQ(manager.Progress().Level, 1);
+    EXPECT_EQ(log.Count(platform::LogLevel::Error, "left as it is"), 1);
+    EXPECT_EQ(services.saveHandlerEvents, std::vector<ESaveHandlerResult>{ESaveHandlerResult::UnknownProblem});
+    manager.Units().AddUnit(SUnit::OnBoard(EUnit::Tank_01_Pershing, ETeam::Player, {0, 0}));
+    EXPECT_FALSE(manager.SaveIfWanted());
+    manager.Save();
+  };
+
+  // No key: the handler a set-up without ConfigSave.json has.
+  playsUnsaved(ZuvoEngine::CSaveHandler());
+  nothingChanged();
+
+  // No permission to read it (root reads every file, so only checked as another user).
+  if (::geteuid() != 0) {
+    ASSERT_EQ(::chmod(FilePath().c_str(), 0), 0);
+    playsUnsaved(handler);
+    ASSERT_EQ(::chmod(FilePath().c_str(), 0600), 0);
+    nothingChanged();
+  }
+  const std::string aside = FilePath() + ".test";
+  ASSERT_TRUE(platform::Files::Rename(FilePath(), aside));
+
+  // A read that fails with an I/O error, for root too: a link to /proc/self/mem.
+  std::filesystem::create_symlink("/proc/self/mem", FilePath());
+  playsUnsaved(handler);
+  EXPECT_TRUE(std::filesystem::is_symlink(FilePath()));
+  EXPECT_FALSE(platform::Files::Exists(FilePath() + CSaveHandlerCobaltfern::UnreadableSuffix));
+  std::filesystem::remove(FilePath());
+
+  // A folder at the path.
+  ASSERT_TRUE(platform::Files::CreateDirectory(FilePath()));
+  playsUnsaved(handler);
+  EXPECT_TRUE(platform::Files::DirectoryExists(FilePath()));
+  EXPECT_FALSE(platform::Files::Exists(FilePath() + CSaveHandlerCobaltfern::UnreadableSuffix));
+  std::filesystem::remove(FilePath());
+  ASSERT_TRUE(platform::Files::Rename(aside, FilePath()));
+  nothingChanged();
+}
+
+// A decrypted record nested past the JSON limit is damaged: kept aside as FileCorrupted, not
+// parsed (nested 200,000 deep it would overflow the stack).
+TEST_F(PlayerDataManagerTest, DeeplyNestedRecordIsKeptAsideAsCorrupted) {
+  const std::string deep = "{\"Profile\":" + std::string(200'000, '[') + std::string(200'000, ']') + "}";
+  const auto encrypted = ZuvoEngine::CSaveHandler::Encrypt(deep, ZuvoEngine::CSaveHandler::BuildPassword(handler.GetSaveKeyText()));
+  std::vector<std::uint8_t> bytes(24, 0);
+  bytes.insert(bytes.end(), encrypted.IV.begin(), encrypted.IV.end());
+  bytes.insert(bytes.end(), encrypted.EncryptedText.begin(), encrypted.EncryptedText.end());
+  const auto put = [&](std::size_t at, std::uint32_t v) {
+    for (std::size_t i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+  };
+  put(12, static_cast<std::uint32_t>(bytes.size()));
+  put(16, CSaveHandlerCobaltfern::Version);
+  put(20, static_cast<std::uint32_t>(encrypted.IV.size()));
+  ASSERT_TRUE(platform::Files::CreateDirectory(handler.GetDirectoryPath()));
+  ASSERT_TRUE(platform::Files::WriteAllBytes(FilePath(), bytes.data(), bytes.size()));
+
+  CPlayerDataManager manager(handler);
+  manager.Load();
+  EXPECT_EQ(manager.Progress().Level, 1);
+  EXPECT_EQ(services.saveHandlerEvents, std::vector<ESaveHandlerResult>{ESaveHandlerResult::FileCorrupted});
+  EXPECT_EQ(platform::Files::ReadAllBytes(FilePath() + CSaveHandlerCobaltfern::UnreadableSuffix), bytes);
+  EXPECT_FALSE(manager.IsSaveBlocked());
+}
+
+// A record of {} (or one whose id is empty) would keep an empty player id for good.
+TEST_F(PlayerDataManagerTest, RecordWithoutAnIdGetsANewOneThatIsSaved) {
+  ASSERT_EQ(handler.Save(RawRecord{"{}"}, CPlayerDataManager::FileName).Result, ESaveHandlerResult::NoProblemDetected);
+  CPlayerDataManager manager(handler);
+  platform::LogCapture log;
+  manager.Load();
+  const std::string id = manager.Profile().Id;
+  ASSERT_EQ(id.size(), 12u);
+  EXPECT_EQ(log.Count(platform::LogLevel::Warning, "has no player id"), 1);
+  EXPECT_EQ(services.userId, id);
+  EXPECT_TRUE(services.saveHandlerEvents.empty());
+  EXPECT_TRUE(manager.SaveIfWanted());
+
+  CPlayerDataManager again(handler);
+  again.Load();
+  EXPECT_EQ(again.Profile().Id, id);
+}
+
+// Progress is written at the end of the frame that made it, once, and only when the record
+// changed; such a save keeps the session count (only the saves at pause and quit count one).
+TEST_F(PlayerDataManagerTest, ProgressIsSavedOnceAFrameWhenTheRecordChanged) {
+  const auto reloaded = [this] {
+    auto loaded = std::make_unique<CPlayerDataManager>(handler);
+    loaded->Load();
+    return loaded;
+  };
+  CPlayerDataManager manager(handler);
+  manager.Load();
+  EXPECT_FALSE(manager.IsSaveWanted());
+  EXPECT_FALSE(manager.SaveIfWanted());
+  EXPECT_FALSE(platform::Files::Exists(FilePath()));  // a new player's frames without a change write nothing
+
+  // A purchase: the price, the unit, the count.
+  manager.Currency().SpendCurrency(ECurrency::SoftCurrency, Quad(10), ERewardSource::BuyUnit);
+  manager.Units().AddUnit(SUnit::OnBoard(EUnit::Tank_01_Pershing, ETeam::Player, {0, 0}));
+  manager.Units().AddUnit(SUnit::OnBoard(EUnit::Tank_01_Pershing, ETeam::Player, {1, 0}));
+  manager.Progress().BuyUnit(EUnitType::Tank);
+  EXPECT_TRUE(manager.IsSaveWanted());
+  EXPECT_TRUE(manager.SaveIfWanted());
+  EXPECT_FALSE(manager.SaveIfWanted());
+  {
+    const auto loaded = reloaded();
+    EXPECT_EQ(loaded->Currency().GetCurrency(ECurrency::SoftCurrency).Value, Quad(40));
+    EXPECT_EQ(loaded->Units().GetUnits().size(), 2u);
+    EXPECT_EQ(loaded->Progress().BoughtUnitsTank, 1);
+    EXPECT_EQ(loaded->Profile().SessionCount, 0);
+  }
+
+  // A merge: both units go, the next rank comes.
+  manager.Units().RemoveUnit(SUnit::OnBoard(EUnit::Tank_01_Pershing, ETeam::Player, {0, 0}));
+  manager.Units().RemoveUnit(SUnit::OnBoard(EUnit::Tank_01_Pershing, ETeam::Player, {1, 0}));
+  manager.Units().AddUnit(SUnit::OnBoard(EUnit::Tank_02_STRV, ETeam::Player, {1, 0}));
+  EXPECT_TRUE(manager.SaveIfWanted());
+  EXPECT_EQ(reloaded()->Units().GetUnits(),
+            std::vector<SUnit>{SUnit::OnBoard(EUnit::Tank_02_STRV, ETeam::Player, {1, 0})});
+
+  // A battle's result without any reward still counts.
+  manager.Progress().CompleteBattle(EBattleResult::Defeat);
+  EXPECT_TRUE(manager.SaveIfWanted());
+  EXPECT_EQ(reloaded()->Progress().DefeatCount, 1);
+
+  // A unit picked up by a drag is written at the cell it came from.
+  const SUnit held = SUnit::OnBoard(EUnit::Tank_02_STRV, ETeam::Player, {1, 0});
+  manager.Units().RemoveUnit(held);
+  manager.Units().HoldUnit(held);
+  EXPECT_TRUE(manager.SaveIfWanted());
+  EXPECT_EQ(reloaded()->Units().GetUnits(), std::vector<SUnit>{held});
+
+  // The session's save counts one more session and leaves nothing waiting.
+  manager.RequestSave();
+  manager.Save();
+  EXPECT_FALSE(manager.IsSaveWanted());
+  EXPECT_EQ(reloaded()->Profile().SessionCount, 1);
 }
 
 TEST_F(PlayerDataManagerTest, UnitHeldByADragIsSavedAtTheCellItCameFrom) {

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "game/core/CPlayerData.h"
@@ -156,6 +159,95 @@ TEST_F(PlayerDataUnitsTest, BattlesKeepCountsAndSeries) {
   progress.CompleteBattle(EBattleResult::Victory);
   EXPECT_EQ(progress.DefeatSeries, 0);
   EXPECT_EQ(progress.VictorySeriesDaily, 1);
+}
+
+// A record may hold any 32-bit values; none of them may overflow when play goes on, and a level
+// is loaded within 0..MaxLevel (logged when clamped).
+TEST_F(PlayerDataUnitsTest, SavedCountersAndLevelStayInBounds) {
+  constexpr std::int32_t Max = std::numeric_limits<std::int32_t>::max();
+  struct Case {
+    std::int32_t saved;
+    std::int32_t loaded;
+  };
+  for (const Case c : {Case{0, 0}, Case{7, 7}, Case{CPlayerDataProgress::MaxLevel, CPlayerDataProgress::MaxLevel},
+                       Case{CPlayerDataProgress::MaxLevel + 1, CPlayerDataProgress::MaxLevel},
+                       Case{Max, CPlayerDataProgress::MaxLevel}, Case{-5, 0},
+                       Case{std::numeric_limits<std::int32_t>::min(), 0}}) {
+    SCOPED_TRACE(c.saved);
+    CPlayerDataProgressSerialized saved;
+    saved.Level = c.saved;
+    platform::LogCapture log;
+    data.Progress().Deserialize(saved);
+    EXPECT_EQ(data.Progress().Level, c.loaded);
+    EXPECT_EQ(log.Count(platform::LogLevel::Warning, "saved level"), c.saved == c.loaded ? 0 : 1);
+  }
+
+  CPlayerDataProgressSerialized full;
+  full.Level = CPlayerDataProgress::MaxLevel;
+  full.ArenaRound = full.VictoryCount = full.VictorySeries = full.VictorySeriesDaily = Max;
+  full.DefeatCount = full.DefeatSeries = full.KilledUnits = full.KilledBosses = Max;
+  full.BoughtUnitsTank = full.BoughtUnitsHelicopter = Max;
+  CPlayerDataProgress& progress = data.Progress();
+  progress.Deserialize(full);
+  progress.CompleteBattle(EBattleResult::Victory);
+  progress.UpdateStatistics(5, 1);
+  progress.BuyUnit(EUnitType::Tank);
+  progress.BuyUnit(EUnitType::Helicopter);
+  EXPECT_EQ(progress.Level, CPlayerDataProgress::MaxLevel);
+  EXPECT_EQ(services.levelProperty, CPlayerDataProgress::MaxLevel);
+  for (const std::int32_t counter : {progress.ArenaRound, progress.VictoryCount, progress.VictorySeries,
+                                     progress.VictorySeriesDaily, progress.KilledUnits, progress.KilledBosses,
+                                     progress.BoughtUnitsTank, progress.BoughtUnitsHelicopter}) {
+    EXPECT_EQ(counter, Max);
+  }
+  progress.CompleteBattle(EBattleResult::Defeat);
+  EXPECT_EQ(progress.DefeatCount, Max);
+  EXPECT_EQ(progress.DefeatSeries, 1);
+  EXPECT_EQ(progress.ArenaRound, Max);
+}
+
+// A session's save counts one more session; at the top of the 32-bit range the count wraps,
+// defined, as the reward draw's seed sum does.
+TEST_F(PlayerDataUnitsTest, SessionCountWrapsAtTheTopOfItsRange) {
+  CPlayerDataProfile& profile = data.Profile();
+  profile.SessionCount = std::numeric_limits<std::int32_t>::max();
+  profile.SavePlayer(1234);
+  EXPECT_EQ(profile.SessionCount, std::numeric_limits<std::int32_t>::min());
+  EXPECT_EQ(profile.SaveTime, 1234);
+  profile.SessionCount = -1;
+  profile.SavePlayer(1235);
+  EXPECT_EQ(profile.SessionCount, 0);
+}
+
+// Every change the parts make to what is saved tells the record; reads and changes that change
+// nothing do not.
+TEST_F(PlayerDataUnitsTest, ChangesToWhatIsSavedMarkTheRecord) {
+  const SUnit tank = SUnit::OnBoard(EUnit::Tank_01_Pershing, ETeam::Player, {0, 0});
+  const auto marks = [this](const char* what, auto&& change) {
+    data.ClearChanged();
+    change();
+    return std::make_pair(std::string(what), data.IsChanged());
+  };
+  using Mark = std::pair<std::string, bool>;
+  EXPECT_EQ(marks("buy", [&] {
+              data.Currency().SpendCurrency(ECurrency::SoftCurrency, Quad(10), ERewardSource::BuyUnit);
+            }),
+            Mark("buy", true));
+  EXPECT_EQ(marks("add", [&] { units().AddUnit(tank); }), Mark("add", true));
+  EXPECT_EQ(marks("add again", [&] { units().AddUnit(tank); }), Mark("add again", false));
+  EXPECT_EQ(marks("remove", [&] { units().RemoveUnit(tank); }), Mark("remove", true));
+  EXPECT_EQ(marks("remove again", [&] { units().RemoveUnit(tank); }), Mark("remove again", false));
+  EXPECT_EQ(marks("reads", [&] {
+              (void)units().GetUnits();
+              (void)units().CanAddUnit(1, false);
+              (void)data.Serialize();
+            }),
+            Mark("reads", false));
+  EXPECT_EQ(marks("defeat", [&] { data.Progress().CompleteBattle(EBattleResult::Defeat); }), Mark("defeat", true));
+  EXPECT_EQ(marks("bought", [&] { data.Progress().BuyUnit(EUnitType::Tank); }), Mark("bought", true));
+  EXPECT_EQ(marks("flag", [&] { data.Other().SetBossIsComingSeen(); }), Mark("flag", true));
+  EXPECT_EQ(marks("flag again", [&] { data.Other().SetBossIsComingSeen(); }), Mark("flag again", false));
+  EXPECT_EQ(marks("tutorial", [&] { data.Progress().SetTutorialState(ETutorialState::Done); }), Mark("tutorial", true));
 }
 
 }  // namespace
