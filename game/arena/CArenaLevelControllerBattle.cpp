@@ -4,7 +4,8 @@
 // The reward and the level's advance go into the player's record together: EndBattle books the
 // plain reward in the same frame in which it books the battle (statistics, level, series) and,
 // after a victory, the sequence clears the beaten enemies in that frame too. The record is saved
-// only between frames (pause and quit), so a saved record holds all of these or none of them,
+// only between frames (at the end of a frame that changed it, and at pause and quit), so a saved
+// record holds all of these or none of them,
 // and a game stopped while the wheel is open keeps its reward. The wheel then pays only what a
 // spin adds on top of the plain reward; closing it adds nothing more.
 

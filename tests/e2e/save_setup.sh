@@ -26,8 +26,7 @@ SCRIPT
 test -f "$data/GameSave/PlayerData.bin" || fail "no save after the first run"
 snapshot "$data/GameSave" > "$dir/save.before"
 
-# The runner of this tree passes on the code a failure asks for; an older one ends with 0.
-if grep -q "ExitCodeRequested" "$here"/../../app/*.cpp 2>/dev/null; then want_code=1; else want_code=0; fi
+want_code=1  # a set-up error: the game could not run
 
 # 1. Set-up errors. The assets are copied so only the save configuration differs.
 for case in missing short; do
@@ -39,7 +38,7 @@ for case in missing short; do
     short) echo '{"SaveKeyText": "only-twenty-chars..."}' > "$config" ;;
   esac
   code=0
-  COBALTFERN_ASSETS="$assets" "$game" --headless --frames 300 --data-dir "$data" 2>"$dir/$case.log" || code=$?
+  COBALTFERN_ASSETS_DIR="$assets" "$game" --headless --frames 300 --data-dir "$data" 2>"$dir/$case.log" || code=$?
   [ "$code" = "$want_code" ] || fail "$case key setting: exit code $code, expected $want_code"
   grep -q "The game stops: .*The save file is left as it is" "$data/cobaltfern.log" \
     || fail "$case key setting: no line saying why the game stops"
