@@ -1,0 +1,100 @@
+// The part that closes a menu on a tap outside it, in the running game: a release outside closes
+// the menu with a click, one over the part or while the menu waits for an animation does nothing.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/Game.h"
+#include "game/arena/units/CBattleAudio.h"
+#include "game/core/CBaseGame.h"
+#include "game/core/CGameController.h"
+#include "game/interface/menus/CMenuCobaltfern.h"
+#include "game/interface/menus/CMenuManager.h"
+#include "game/interface/menus/CMenuTryCloseOnClick.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/device/Screen.h"
+#include "platform/input/Input.h"
+#include "platform/ui/RectTransform.h"
+
+namespace Cobaltfern {
+namespace {
+
+class PanelMenu : public CMenuCobaltfern {
+ public:
+  int GetMenuId() const override { return ToId(EMenuId::Settings); }
+};
+
+class TryCloseOnClick : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::Time::UseFixedStep(1.0f / 60.0f);
+    platform::World::Reset();
+    platform::Input::Reset();
+    platform::Screen::Set(720, 1280);
+    RegisterGame();
+    ASSERT_NE(CBaseGame::CreateInstance(), nullptr);
+    ASSERT_NE(CGameController::CreateInstance(), nullptr);
+    manager = CGameController::Instance()->MenuManager();
+    // A full-screen menu with a 200 x 200 panel in the middle that closes it on a tap outside.
+    platform::Resources::RegisterTemplate("Tests/PanelMenu", [](platform::GameObject& root) {
+      auto& rt = *root.AddComponent<platform::ui::RectTransform>();
+      root.AddComponent<PanelMenu>()->streachToFullscreen = true;
+      platform::ui::RectTransform& panel = platform::ui::CreateUiObject("Panel", &rt);
+      panel.SetSizeDelta(glm::vec2(200.0f));
+      panel.gameObject().AddComponent<CMenuTryCloseOnClick>()->menuToClose = EMenuId::Settings;
+    });
+    ZuvoEngine::CMenuReference reference;
+    reference.Menu = "Tests/PanelMenu";
+    reference.MenuId = ToId(EMenuId::Settings);
+    reference.LazyInitialization = true;
+    manager->menuTemplates.push_back(reference);
+    manager->OpenSettings();
+    Frames(3);
+    menu = manager->GetExistingMenu<PanelMenu>(ToId(EMenuId::Settings));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(manager->IsMenuActive(ToId(EMenuId::Settings)));
+    CBattleAudio::ClearJournal();
+  }
+  void TearDown() override { platform::World::Reset(); }
+
+  static void Frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      platform::Input::BeginFrame();
+      platform::World::Frame();
+    }
+  }
+  static void TapAt(glm::vec2 point) {
+    platform::Input::QueuePointerDown(point);
+    platform::Input::QueuePointerUp(point);
+    Frames(2);
+  }
+
+  CMenuManager* manager = nullptr;
+  PanelMenu* menu = nullptr;
+};
+
+TEST_F(TryCloseOnClick, ATapOverThePartOrDuringAnAnimationClosesNothing) {
+  TapAt(glm::vec2(360.0f, 640.0f));  // the panel's middle
+  EXPECT_TRUE(manager->IsMenuActive(ToId(EMenuId::Settings)));
+  int blocker = 0;
+  menu->SetAnimationBlocker(true, &blocker);
+  TapAt(glm::vec2(40.0f, 40.0f));
+  EXPECT_TRUE(manager->IsMenuActive(ToId(EMenuId::Settings)));
+  EXPECT_TRUE(CBattleAudio::Journal().empty());
+}
+
+TEST_F(TryCloseOnClick, ATapOutsideClosesTheMenuWithAClick) {
+  TapAt(glm::vec2(40.0f, 40.0f));
+  EXPECT_FALSE(manager->IsMenuActive(ToId(EMenuId::Settings)));
+  EXPECT_EQ(CBattleAudio::Journal(), (std::vector<std::string>{"once Click"}));
+  // Closed, it no longer listens: a second tap outside plays nothing.
+  TapAt(glm::vec2(40.0f, 40.0f));
+  EXPECT_EQ(CBattleAudio::Journal().size(), 1u);
+}
+
+}  // namespace
+}  // namespace Cobaltfern
