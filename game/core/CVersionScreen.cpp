@@ -82,8 +82,14 @@ void CVersionScreen::SetState(bool state) { gameObject().SetActive(state); }
 
 bool CVersionScreen::IsVersionValid() const {
   const ZuvoEngine::CConfigVersion* config = ZuvoEngine::CConfigVersion::Instance();
-  const std::string app = config != nullptr ? config->Version() : std::string();
-  return IsVersionValid(CBaseGame::RemoteString(ERemoteConfigKey::GameMinVersion), app);
+  if (config == nullptr) {
+    // Without its own version the game cannot tell whether it may run: a set-up error of the
+    // build, not a player's old application, so it stops rather than show the store screen.
+    platform::Application::Fail(platform::Application::ExitCouldNotRun,
+                                "The game's version configuration (Configs/ConfigVersion) is missing or not valid; the game stops");
+    return false;
+  }
+  return IsVersionValid(CBaseGame::RemoteString(ERemoteConfigKey::GameMinVersion), config->Version());
 }
 
 bool CVersionScreen::ProcessVersion() {

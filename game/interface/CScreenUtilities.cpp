@@ -112,7 +112,8 @@ void CUiGameVersion::Init() {
 
 void CUiGameVersion::UpdateLabel(const std::string& playerId) {
   const char* platformMark = ZuvoEngine::CPlatform::IsAndroidPlatform() ? "a" : "i";
-  text = ZuvoEngine::CConfigVersion::Instance()->FullVersion() + platformMark + "_" + playerId;
+  const ZuvoEngine::CConfigVersion* config = ZuvoEngine::CConfigVersion::Instance();
+  text = (config != nullptr ? config->FullVersion() : std::string()) + platformMark + "_" + playerId;
   if (label != nullptr) label->SetText(text);
 }
 

@@ -72,6 +72,15 @@ expect 1 "the game stops" --headless --frames 60
 unset COBALTFERN_ASSETS_DIR
 grep -q "Cobaltfern stopped with exit code 1" "$dir/data/cobaltfern.log" || fail "the content error's exit is not logged"
 
+# No version configuration: the version gate cannot judge, so the game cannot run, 1 (it does not
+# show the store screen as to a player with an old application).
+rm -rf "$dir/assets"
+cp -r "$(dirname "$(readlink -f "$0")")/../../assets" "$dir/assets"
+rm "$dir/assets/Resources/Configs/ConfigVersion.json"
+export COBALTFERN_ASSETS_DIR="$dir/assets"
+expect 1 "version configuration" --headless --frames 120
+unset COBALTFERN_ASSETS_DIR
+
 # Output closed under the game: it takes the quit path and saves. The reader keeps the pipe open
 # until the script's first line has run (start-up is over and the record loaded), removes the save
 # file and goes; the next line the game writes finds the pipe closed, and only the quit save can
