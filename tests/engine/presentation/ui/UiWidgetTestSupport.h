@@ -11,20 +11,12 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
-#include "support/WorldFixture.h"
+#include "support/UiWorldFixture.h"
 
 namespace uitest {
 
-class UiWidgetTest : public testsupport::WorldTest {
+class UiWidgetTest : public testsupport::UiWorldTest {
  protected:
-  void SetUp() override {
-    WorldTest::SetUp();
-    platform::Screen::Set(720, 1280);
-    platform::GameObject::Create("EventSystem")->AddComponent<platform::ui::EventSystem>();
-    platform::ui::RectTransform& rt = platform::ui::CreateUiObject("Canvas");
-    canvas = rt.gameObject().AddComponent<platform::ui::Canvas>();
-    rt.gameObject().AddComponent<platform::ui::GraphicRaycaster>();
-  }
 
   platform::ui::RectTransform& Rect(const std::string& name, platform::ui::RectTransform* parent = nullptr,
                                     glm::vec2 size = {100, 100}) {
@@ -53,7 +45,6 @@ class UiWidgetTest : public testsupport::WorldTest {
     Step();
   }
 
-  platform::ui::Canvas* canvas = nullptr;
   platform::NullRenderer renderer;
 };
 

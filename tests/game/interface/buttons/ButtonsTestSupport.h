@@ -12,7 +12,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
-#include "support/WorldFixture.h"
+#include "support/UiWorldFixture.h"
 
 namespace Cobaltfern::buttontest {
 
@@ -25,15 +25,10 @@ class TestMenu final : public CMenuCobaltfern {
   int GetMenuId() const override { return id; }
 };
 
-class ButtonsTest : public testsupport::WorldTest {
+class ButtonsTest : public testsupport::UiWorldTest {
  protected:
   void SetUp() override {
-    WorldTest::SetUp();
-    platform::Screen::Set(720, 1280);
-    platform::GameObject::Create("EventSystem")->AddComponent<platform::ui::EventSystem>();
-    platform::ui::RectTransform& rt = platform::ui::CreateUiObject("Canvas");
-    canvas = rt.gameObject().AddComponent<platform::ui::Canvas>();
-    rt.gameObject().AddComponent<platform::ui::GraphicRaycaster>();
+    UiWorldTest::SetUp();
     CBattleAudio::ClearJournal();
   }
 
@@ -78,7 +73,6 @@ class ButtonsTest : public testsupport::WorldTest {
     return n;
   }
 
-  platform::ui::Canvas* canvas = nullptr;
 };
 
 }  // namespace Cobaltfern::buttontest
