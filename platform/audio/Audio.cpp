@@ -152,6 +152,7 @@ void AudioSource::Play() {
   }
   position_ = 0.0;
   playing_ = true;
+  freshGain_ = true;
 }
 
 void AudioSource::Stop() {
