@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -355,6 +356,38 @@ TEST_F(AudioMixTest, ADestroyedSourceLeavesTheMix) {
   EXPECT_EQ(MixerAccess::Sources().size(), before - 1);
   AudioSystem::Mix(0.1);
   EXPECT_EQ(AudioSystem::LastPeak(), 0.0f);
+}
+
+}  // namespace
+}  // namespace platform::audio
+
+namespace platform::audio {
+namespace {
+
+// SDL's device, on SDL's silent "dummy" driver so the test needs no sound card: the mix keeps the
+// device's queue at its target instead of following the game's time.
+TEST_F(AudioMixTest, WithADeviceTheMixKeepsItsQueueFilled) {
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  std::string error;
+  const bool opened = AudioSystem::OpenDevice(error);
+  ::unsetenv("SDL_AUDIODRIVER");
+  if (!opened) GTEST_SKIP() << "no dummy audio driver: " << error;
+  EXPECT_TRUE(AudioSystem::HasDevice());
+  AudioSource* source = NewSource(ConstantClip(0.5f, 1.0));
+  source->loop = true;
+  source->Play();
+  Capture();
+  AudioSystem::Mix(1.0 / 60.0);
+  EXPECT_EQ(AudioSystem::FramesMixed(), 2400u);  // an empty queue is filled to 50 ms at once
+  AudioSystem::Mix(1.0 / 60.0);
+  EXPECT_LE(AudioSystem::FramesMixed(), 4800u);  // then only what the device took
+  AudioSystem::Mix(1.0);                           // a long frame: up to 200 ms queued
+  EXPECT_LE(AudioSystem::FramesMixed(), 4800u + 9600u);
+  const std::uint64_t mixed = AudioSystem::FramesMixed();
+  const Wav wav = Finish();
+  EXPECT_FALSE(AudioSystem::HasDevice());
+  EXPECT_EQ(wav.frames(), mixed);
+  EXPECT_NEAR(wav.Left(100), 0.5f, 1e-3f);
 }
 
 }  // namespace
