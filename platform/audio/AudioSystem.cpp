@@ -146,7 +146,7 @@ void MixBlock(Output& o, int frames, bool firstBlock) {
   float peak = 0.0f;
   for (int i = 0; i < frames * OutputChannels; ++i) {
     float x = mix[i];
-    if (!(x == x)) x = 0.0f;  // NaN never reaches the output
+    if (std::isnan(x)) x = 0.0f;  // NaN never reaches the output
     x = std::clamp(x, -1.0f, 1.0f);
     peak = std::max(peak, std::fabs(x));
     o.pcm[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(std::lrint(x * 32767.0f));
