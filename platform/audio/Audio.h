@@ -21,6 +21,11 @@ namespace platform::audio {
 // The mix runs at 48 kHz, stereo.
 constexpr int SampleRate = 48000;
 constexpr int OutputChannels = 2;
+// Volumes at or below this are silence.
+constexpr float MinDecibels = -80.0f;
+
+// Linear gain of a volume in decibels: 1 at 0 dB, 0 at -80 dB or below.
+float DecibelsToGain(float decibels);
 
 // Decoded sound: interleaved float frames (mono or stereo) at `frequency` frames a second.
 class AudioClip {
@@ -105,6 +110,8 @@ enum class AudioRolloffMode { Logarithmic, Linear };
 // A disabled source, or one on an inactive object, is silent and does not advance.
 class AudioSource : public Component {
  public:
+  ~AudioSource() override;
+
   AudioClipPtr clip;
   AudioMixerGroup* outputAudioMixerGroup = nullptr;
   bool loop = false;
@@ -127,18 +134,26 @@ class AudioSource : public Component {
 
  protected:
   void OnCreated() override;
+  void OnEnabled() override;  // plays when playOnAwake
   void OnDestroyed() override;
 
  private:
   friend struct MixerAccess;
   bool playing_ = false;
   double position_ = 0.0;  // in clip frames
+  // The gains the mixer last used for each ear: a change of volume, pan or distance glides to
+  // its new value over a few milliseconds instead of clicking. Fresh after Play.
+  float gainLeft_ = 0.0f;
+  float gainRight_ = 0.0f;
+  bool freshGain_ = true;
 };
 
 // The ears of the scene: on the main camera's object. Without an enabled listener, placed sources
 // are heard as if at the listener's place (no pan, no attenuation).
 class AudioListener : public Component {
  public:
+  ~AudioListener() override;
+
   // While paused nothing is heard and no source advances.
   static void SetPause(bool paused);
   static bool pause();
@@ -161,13 +176,16 @@ bool StartCapture(const std::string& path, std::string& error);
 // Mixes the next `seconds` of sound (headless: exactly the frames of the run's game time so far;
 // with a device: what keeps its queue filled) and sends it out.
 void Mix(double seconds);
-// Finishes the capture's file and closes the device.
-void Shutdown();
+// Finishes the capture's file, closes the device and starts the clock of mixed frames again.
+// False (logged) when the capture's file could not be written whole.
+bool Shutdown();
 
 // Frames mixed since start (for tests and the log).
 std::uint64_t FramesMixed();
-// Peak of the last mixed block, 0..1 (for tests).
+// Peak of the output of the last Mix, 0..1 (for tests).
 float LastPeak();
+// A device is open.
+bool HasDevice();
 
 }  // namespace AudioSystem
 
