@@ -16,13 +16,12 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/CEvent.h"
+#include "engine/presentation/animation/CUiSheetParticle.h"
 #include "platform/core/Component.h"
 #include "platform/core/Guid.h"
 #include "platform/render/Texture.h"
 
 namespace ZuvoEngine {
-
-class CUiSheetParticle;
 
 class CUiSheetParticleModule : public platform::Component {
  public:

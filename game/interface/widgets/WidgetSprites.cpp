@@ -26,6 +26,10 @@ constexpr Color kCoinRing{0.88f, 0.65f, 0.15f, 1.0f};
 constexpr Color kCoinShine{1.0f, 0.90f, 0.54f, 0.85f};
 constexpr Color kBossRust{0.66f, 0.26f, 0.16f, 1.0f};
 
+// Pictures that CMultiImageBase sizes: its native size is the sprite's pixels, so these are drawn
+// at the size they show at. Statistic icons are drawn on a 96-pixel design scaled to 40.
+constexpr int kStatisticSize = 40;
+constexpr float kStatisticScale = static_cast<float>(kStatisticSize) / 96.0f;
 constexpr Color kOutline{0.08f, 0.1f, 0.16f, 0.7f};
 
 Color Darker(const Color& c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
@@ -185,14 +189,14 @@ void DrawDigit(Picture& pic, int digit, float x0, float y0, float w, float h, fl
 
 void DrawNumber(Picture& pic, int number, vec2 centre, float height, const Color& color) {
   const std::string digits = std::to_string(number);
-  const float thickness = height * 0.2f;
+  const float thickness = height * 0.24f;
   const float w = height * 0.5f;
   const float gap = height * 0.28f;
   const float total = static_cast<float>(digits.size()) * w + static_cast<float>(digits.size() - 1) * gap;
   float x = centre.x - total * 0.5f;
   for (const char ch : digits) {
     // An outline first, so the number reads on any badge colour.
-    DrawDigit(pic, ch - '0', x, centre.y - height * 0.5f, w, height, thickness + height * 0.14f, kOutline);
+    DrawDigit(pic, ch - '0', x, centre.y - height * 0.5f, w, height, thickness + height * 0.1f, kOutline);
     DrawDigit(pic, ch - '0', x, centre.y - height * 0.5f, w, height, thickness, color);
     x += w + gap;
   }
@@ -207,15 +211,15 @@ Color TypeColor(EUnitType type) {
 }
 
 platform::Sprite MakeBadge(EUnitType type, int rank) {
-  Picture pic(72, 80);
-  const float w = 72.0f;
-  const float h = 80.0f;
+  Picture pic(48, 54);
+  const float w = 48.0f;
+  const float h = 54.0f;
   const Color color = TypeColor(type);
   pic.Fill([&](vec2 p) { return Shield(p, vec2(0.0f), w, h) - 1.5f; }, kWhite);
   pic.Fill([&](vec2 p) { return Shield(p, vec2(w * 0.09f, h * 0.1f), w * 0.82f, h * 0.84f); }, Darker(color, 0.8f));
   pic.Fill([&](vec2 p) { return Shield(p, vec2(w * 0.11f, h * 0.14f), w * 0.78f, h * 0.8f); }, color);
   if (rank > 0) DrawNumber(pic, rank, vec2(w * 0.5f, h * 0.56f), h * 0.36f, kWhite);
-  return pic.ToSprite(Key("tier", type, rank), 150.0f);
+  return pic.ToSprite(Key("tier", type, rank), 100.0f);
 }
 
 // A tank seen from the side in a `w` x `h` picture.
@@ -285,27 +289,30 @@ const platform::Sprite& CoinSheet() {
 const platform::Sprite& StatisticIcon(EStatistic statistic) {
   if (statistic == EStatistic::Attack) {
     return Cached("stat-attack", [] {
-      Picture pic(96, 96);
+      Picture pic(kStatisticSize, kStatisticSize);
+      const float k = kStatisticScale;
       const vec2 c(48.0f, 48.0f);
-      pic.Fill([&](vec2 p) { return std::abs(Circle(p, c, 28.0f)) - 5.5f; }, kWhite);
+      pic.Fill([&](vec2 p) { return (std::abs(Circle(p / k, c, 28.0f)) - 5.5f) * k; }, kWhite);
       pic.Fill(
           [&](vec2 p) {
-            return std::min(std::min(Capsule(p, vec2(48.0f, 4.0f), vec2(48.0f, 30.0f), 5.0f),
-                                     Capsule(p, vec2(48.0f, 66.0f), vec2(48.0f, 92.0f), 5.0f)),
-                            std::min(Capsule(p, vec2(4.0f, 48.0f), vec2(30.0f, 48.0f), 5.0f),
-                                     Capsule(p, vec2(66.0f, 48.0f), vec2(92.0f, 48.0f), 5.0f)));
+            const vec2 q = p / k;
+            return std::min(std::min(Capsule(q, vec2(48.0f, 4.0f), vec2(48.0f, 30.0f), 5.0f),
+                                     Capsule(q, vec2(48.0f, 66.0f), vec2(48.0f, 92.0f), 5.0f)),
+                            std::min(Capsule(q, vec2(4.0f, 48.0f), vec2(30.0f, 48.0f), 5.0f),
+                                     Capsule(q, vec2(66.0f, 48.0f), vec2(92.0f, 48.0f), 5.0f))) *
+                   k;
           },
           kWhite);
-      pic.Fill([&](vec2 p) { return Circle(p, c, 7.0f); }, kWhite);
-      return pic.ToSprite("widget-stat-attack", 150.0f);
+      pic.Fill([&](vec2 p) { return Circle(p / k, c, 7.0f) * k; }, kWhite);
+      return pic.ToSprite("widget-stat-attack", 100.0f);
     });
   }
   return Cached("stat-health", [] {
-    Picture pic(96, 96);
-    constexpr float scale = 72.0f;
-    const vec2 tip(48.0f, 10.0f);
+    Picture pic(kStatisticSize, kStatisticSize);
+    const float scale = 72.0f * kStatisticScale;
+    const vec2 tip(48.0f * kStatisticScale, 10.0f * kStatisticScale);
     pic.Fill([&](vec2 p) { return Heart((p - tip) / scale) * scale; }, kWhite);
-    return pic.ToSprite("widget-stat-health", 150.0f);
+    return pic.ToSprite("widget-stat-health", 100.0f);
   });
 }
 
