@@ -112,8 +112,9 @@ void CUiCurrency::EmitParticles(const SCurrencyChangeData& change) {
   ZuvoEngine::CUiSheetParticleModule* module = particleModule.Get();
   const CConfigParticlesAmount* amounts = CConfigParticlesAmount::Instance();
   const int count = amounts != nullptr ? amounts->Convert(change.ValueDifference, moduleType) : 1;
-  if (module == nullptr || count <= 0) {
-    // Nothing can fly: the counter takes the earning at once.
+  if (module == nullptr || count <= 0 || !module->gameObject().activeInHierarchy()) {
+    // Nothing can fly (an emitter switched off would never land its coins): the counter takes
+    // the earning at once.
     OnParticleHit();
     return;
   }

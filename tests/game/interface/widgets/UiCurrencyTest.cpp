@@ -144,13 +144,18 @@ TEST_F(UiCurrencyTest, APunchAskedForWhileOneRunsChangesNothing) {
   EXPECT_EQ(counter->transform().localScale(), glm::vec3(1.0f));
 }
 
-TEST_F(UiCurrencyTest, WithoutACoinModuleAnEarningCountsAtOnce) {
-  counter->Init(&manager, nullptr, &config);
-  manager.Currency().AddCurrency(kCoins, Quad(500), ERewardSource::ArenaWheel, kEarnedAt);
-  EXPECT_TRUE(counter->label->IsCounting());
-  EXPECT_TRUE(counter->IsPunching());
-  UntilCounted();
-  EXPECT_EQ(Shown(), "1.0K");
+TEST_F(UiCurrencyTest, WithoutACoinModuleOrWithItSwitchedOffAnEarningCountsAtOnce) {
+  for (ZuvoEngine::CUiSheetParticleModule* module : {static_cast<ZuvoEngine::CUiSheetParticleModule*>(nullptr), coins}) {
+    if (module != nullptr) module->gameObject().SetActive(false);
+    counter->Init(&manager, module, &config);
+    const Quad balance = manager.Currency().GetCurrency(kCoins).Value;
+    manager.Currency().AddCurrency(kCoins, Quad(500), ERewardSource::ArenaWheel, kEarnedAt);
+    EXPECT_TRUE(counter->label->IsCounting());
+    EXPECT_TRUE(counter->IsPunching());
+    UntilCounted();
+    EXPECT_EQ(Shown(), CUiNumber::ParseValue(balance + Quad(500)));
+    Frames(30);
+  }
 }
 
 TEST_F(UiCurrencyTest, ADestroyedCounterStopsListeningAndItsCoinsLandHarmlessly) {
