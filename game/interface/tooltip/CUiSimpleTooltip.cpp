@@ -15,10 +15,10 @@ namespace Cobaltfern {
 
 namespace {
 
-// The panel: a navy pill 600 units wide whose height follows the text, a little below the
-// middle of the screen, clear of the board's player rows and of the buttons.
+// The panel: a navy pill 600 units wide whose height follows the text, above the middle of the
+// screen over the enemy's rows, clear of the player's rows and of the buttons.
 constexpr float kPanelWidth = 600.0f;
-constexpr glm::vec2 kAnchor{0.5f, 0.36f};
+constexpr glm::vec2 kAnchor{0.5f, 0.6f};
 constexpr float kFontSize = 30.0f;
 
 }  // namespace
@@ -138,7 +138,13 @@ platform::Routine CUiSimpleTooltip::RebuildLayoutLater() {
 
 void CUiSimpleTooltip::OnFocus(bool hasFocus) {
   if (!hasFocus) return;
-  if (holderCanvasGroup != nullptr) platform::Tweens::Complete(holderCanvasGroup);
+  // Completing the fade-in starts the fade-out; that one is completed too, so a toast that was
+  // showing when the player left has ended when the player is back.
+  if (holderCanvasGroup != nullptr) {
+    for (int pass = 0; pass < 2 && platform::Tweens::IsTweening(holderCanvasGroup); ++pass) {
+      platform::Tweens::Complete(holderCanvasGroup);
+    }
+  }
   if (holder != nullptr) platform::Tweens::Complete(&holder->gameObject());
 }
 

@@ -27,9 +27,9 @@ std::shared_ptr<const platform::AnimationClip> CUiUnitBought::PopClip() {
   static const std::shared_ptr<const platform::AnimationClip> clip = [] {
     auto made = std::make_shared<platform::AnimationClip>();
     made->name = ClipName;
-    made->length = 0.9f;
+    made->length = 1.2f;
     made->sample = [](platform::GameObject& object, float t) {
-      // Grows from 0.4 to 1.2 in the first fifth, settles at 1 by 0.4, then holds.
+      // Grows from 0.4 to 1.2 in the first fifth, settles at 1 by 0.4, then holds while it lifts.
       float scale = 1.0f;
       if (t < 0.2f) {
         scale = 0.4f + 0.8f * (t / 0.2f);
@@ -71,6 +71,8 @@ void CUiUnitBought::Set(const platform::Sprite* picture, glm::vec3 targetPositio
   const glm::vec2 size = rectTransform != nullptr ? rectTransform->size() : glm::vec2(0.0f);
   const float r1 = platform::Random::Range(-1.0f, 1.0f);
   const float r2 = platform::Random::Range(-1.0f, 1.0f);
+  // The canvas above may not be placed yet (an icon served before its first frame).
+  if (rectTransform != nullptr) rectTransform->UpdatePlacementUpwards();
   transform().SetPosition(targetPosition + glm::vec3(size.x * r1 * 0.5f, size.y * r2 * 0.5f, 0.0f));
   transform().SetLocalScale(glm::vec3(1.0f));
   Fade(true, {});
@@ -191,8 +193,8 @@ void CUiUnitBoughtManager::OnUnitAddedUi(const SUnit& unit, const platform::Tran
 void CUiUnitBoughtManager::ShowUnitBought(EUnit kind, const platform::Transform& target) {
   auto* rect = target.gameObject().GetComponent<platform::ui::RectTransform>();
   if (rect == nullptr) {
-    platform::Log::Warning("CUiUnitBoughtManager: '{}' is no screen element; no icon for {}", target.gameObject().name(),
-                           kind);
+    platform::Log::Warning("CUiUnitBoughtManager: '{}' is no screen element; no icon for {}",
+                           target.gameObject().name(), kind);
     return;
   }
   queue.push_back(SUnitBoughtCommand{kind, rect});

@@ -30,7 +30,9 @@ glm::vec4 Rgb(int hex) {
                    static_cast<float>(hex & 0xFF) / 255.0f, 1.0f);
 }
 
-glm::vec4 Lighter(const glm::vec4& c, float amount) { return glm::vec4(glm::mix(glm::vec3(c), glm::vec3(1.0f), amount), 1.0f); }
+glm::vec4 Lighter(const glm::vec4& c, float amount) {
+  return glm::vec4(glm::mix(glm::vec3(c), glm::vec3(1.0f), amount), 1.0f);
+}
 glm::vec4 Darker(const glm::vec4& c, float amount) { return glm::vec4(glm::vec3(c) * (1.0f - amount), 1.0f); }
 
 Distance Box(glm::vec2 centre, glm::vec2 half, float radius) {
@@ -129,27 +131,30 @@ std::vector<Shape> Tank(int rank, const glm::vec4& body) {
 // its window, and the main rotor, longer with rank and doubled (coaxial) from rank 7.
 std::vector<Shape> Helicopter(int rank, const glm::vec4& body) {
   const float r = static_cast<float>(rank);
+  const glm::vec4 metal = Rgb(0x3A3F45);
+  const glm::vec4 blades = Rgb(0x2E3238);
   std::vector<Shape> shapes;
   const float bodyHalf = 28.0f + r * 1.3f;
   const float bodyHeight = 17.0f + r * 0.5f;
   const glm::vec2 centre(66.0f, 72.0f);
   shapes.push_back({Bar({centre.x - bodyHalf * 0.5f, centre.y - 4.0f}, {12.0f, 58.0f}, 4.0f + r * 0.2f), body});
-  shapes.push_back({Bar({6.0f, 48.0f}, {18.0f, 68.0f}, 2.5f), Rgb(0x3A3F45)});
-  shapes.push_back({Bar({centre.x - bodyHalf * 0.6f, 104.0f}, {centre.x + bodyHalf * 0.7f, 104.0f}, 2.5f), Rgb(0x3A3F45)});
-  shapes.push_back({Bar({centre.x - bodyHalf * 0.3f, centre.y + bodyHeight}, {centre.x - bodyHalf * 0.4f, 104.0f}, 2.0f),
-                    Rgb(0x3A3F45)});
-  shapes.push_back({Bar({centre.x + bodyHalf * 0.4f, centre.y + bodyHeight}, {centre.x + bodyHalf * 0.5f, 104.0f}, 2.0f),
-                    Rgb(0x3A3F45)});
+  shapes.push_back({Bar({6.0f, 48.0f}, {18.0f, 68.0f}, 2.5f), metal});
+  const float skids = 104.0f;
+  shapes.push_back({Bar({centre.x - bodyHalf * 0.6f, skids}, {centre.x + bodyHalf * 0.7f, skids}, 2.5f), metal});
+  const float bottom = centre.y + bodyHeight;
+  shapes.push_back({Bar({centre.x - bodyHalf * 0.3f, bottom}, {centre.x - bodyHalf * 0.4f, skids}, 2.0f), metal});
+  shapes.push_back({Bar({centre.x + bodyHalf * 0.4f, bottom}, {centre.x + bodyHalf * 0.5f, skids}, 2.0f), metal});
   shapes.push_back({Box(centre, {bodyHalf, bodyHeight}, bodyHeight * 0.95f), body});
-  shapes.push_back({Box({centre.x, centre.y - bodyHeight * 0.55f}, {bodyHalf * 0.75f, 3.0f}, 3.0f), Lighter(body, 0.25f)});
+  shapes.push_back({Box({centre.x, centre.y - bodyHeight * 0.55f}, {bodyHalf * 0.75f, 3.0f}, 3.0f),
+                    Lighter(body, 0.25f)});
   shapes.push_back({Disc({centre.x + bodyHalf * 0.55f, centre.y - 2.0f}, 8.0f + r * 0.3f), Rgb(0xA8D0E6)});
   const float mastTop = centre.y - bodyHeight - 10.0f;
-  shapes.push_back({Bar({centre.x, centre.y - bodyHeight}, {centre.x, mastTop}, 3.0f), Rgb(0x3A3F45)});
+  shapes.push_back({Bar({centre.x, centre.y - bodyHeight}, {centre.x, mastTop}, 3.0f), metal});
   const float rotorHalf = 40.0f + r * 2.2f;
-  shapes.push_back({Bar({centre.x - rotorHalf, mastTop}, {centre.x + rotorHalf, mastTop}, 2.5f), Rgb(0x2E3238)});
+  shapes.push_back({Bar({centre.x - rotorHalf, mastTop}, {centre.x + rotorHalf, mastTop}, 2.5f), blades});
   if (rank >= 7) {
-    shapes.push_back({Bar({centre.x - rotorHalf * 0.9f, mastTop - 7.0f}, {centre.x + rotorHalf * 0.9f, mastTop - 7.0f}, 2.5f),
-                      Rgb(0x2E3238)});
+    const float upper = mastTop - 7.0f;
+    shapes.push_back({Bar({centre.x - rotorHalf * 0.9f, upper}, {centre.x + rotorHalf * 0.9f, upper}, 2.5f), blades});
   }
   shapes.push_back({Disc({centre.x, mastTop}, 4.0f), Rgb(0x5A6068)});
   return shapes;

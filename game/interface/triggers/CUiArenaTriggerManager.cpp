@@ -27,7 +27,7 @@ void CUiArenaTriggerManager::Init(CArena* pArena) {
     level->OnArenaEnter.AddListener({this, &CUiArenaTriggerManager::OnArenaEnter});
   }
   triggers.clear();
-  for (IUiArenaTrigger* trigger : gameObject().GetComponentsInChildren<IUiArenaTrigger>()) {
+  for (IUiArenaTrigger* trigger : gameObject().GetComponentsInChildren<IUiArenaTrigger>(true)) {
     trigger->Init(arena);
     if (!trigger->DeactivateTrigger()) triggers.push_back(trigger);
   }

@@ -27,7 +27,8 @@ class CUiArenaTriggerManager : public platform::Component {
   static void Build(platform::GameObject& parent);
 
   // Listens to the arena's level controller and keeps the children's triggers that are not
-  // finished yet, after initialising each with the arena.
+  // finished yet, after initialising each with the arena (switched-off children included: the
+  // arena is set up before its scene is switched on).
   void Init(CArena* pArena);
   void OnArenaEnter(int level);
 
