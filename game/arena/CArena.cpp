@@ -14,6 +14,7 @@
 #include "game/core/CBaseGame.h"
 #include "game/core/CGameController.h"
 #include "game/core/CResources.h"
+#include "game/interface/triggers/CUiArenaTriggerManager.h"
 
 namespace Cobaltfern {
 
@@ -29,6 +30,7 @@ void CArena::Build(platform::GameObject& root) {
   platform::GameObject::Create("Effects", &root.transform())->AddComponent<CParticleSystemManager>();
   platform::GameObject::Create("Projectiles", &root.transform())->AddComponent<CProjectileManager>();
   platform::GameObject::Create("LevelController", &root.transform())->AddComponent<CArenaLevelController>();
+  CUiArenaTriggerManager::Build(root);
 }
 
 CCameraController* CArena::CameraController() const {
@@ -45,6 +47,7 @@ void CArena::Init() {
   LevelController = root.GetComponentInChildren<CArenaLevelController>(true);
   ParticleSystemManager = root.GetComponentInChildren<CParticleSystemManager>(true);
   ProjectileManager = root.GetComponentInChildren<CProjectileManager>(true);
+  UiTriggerManager = root.GetComponentInChildren<CUiArenaTriggerManager>(true);
 
   if (NavigationMesh != nullptr) NavigationMesh->Init(this);
   if (Generator != nullptr) Generator->Init(this);
@@ -76,6 +79,7 @@ void CArena::Init() {
     }
     LevelController->Init(this);
   }
+  if (UiTriggerManager != nullptr) UiTriggerManager->Init(this);
 }
 
 void CArena::Release() {

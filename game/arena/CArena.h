@@ -16,11 +16,12 @@ class CCameraController;
 class CParticleSystemManager;
 class CProjectileManager;
 class CUnitManager;
+class CUiArenaTriggerManager;
 
 class CArena : public platform::Component {
  public:
   // Order: navigation mesh, generator, grid, movement, unit manager, the effect and projectile
-  // pools, level controller.
+  // pools, level controller, the arena-enter triggers.
   void Init();
   // Units and projectiles back to their pools, the cells emptied, the ambient loop faded out.
   void Release();
@@ -33,12 +34,14 @@ class CArena : public platform::Component {
   CParticleSystemManager* ParticleSystemManager = nullptr;
   CProjectileManager* ProjectileManager = nullptr;
   CArenaLevelController* LevelController = nullptr;
+  CUiArenaTriggerManager* UiTriggerManager = nullptr;
 
   // The game camera of the gameplay root (null without one).
   CCameraController* CameraController() const;
 
   // Builds the arena scene's objects under `root`: the generator with its environment and sound,
-  // the navigation mesh, the grid, the drag, the unit manager and the level controller.
+  // the navigation mesh, the grid, the drag, the unit manager, the level controller and the
+  // arena-enter triggers.
   static void Build(platform::GameObject& root);
 };
 

@@ -10,6 +10,7 @@
 #include "game/core/CSceneManager.h"
 #include "game/core/CVersionScreen.h"
 #include "game/interface/CUiLoadingScreen.h"
+#include "game/interface/tooltip/CUiSimpleTooltip.h"
 #include "game/services/CAnalytics.h"
 #include "game/services/CFirebase.h"
 #include "game/services/CSingular.h"
@@ -34,6 +35,7 @@ void CBaseGame::RegisterTemplate() {
     child("Resources")->AddComponent<CResources>();
     child("SceneManager")->AddComponent<CSceneManager>();
     child("AdsManager")->AddComponent<CAdsManagerCobaltfern>();
+    CUiSimpleTooltip::Build(root);
     child("InAppUpdate")->AddComponent<CInAppUpdate>();
     child("UpdateScreen")->AddComponent<CUiUpdateScreen>();
     child("Singular")->AddComponent<CSingular>();
@@ -59,6 +61,7 @@ void CBaseGame::Init() {
   versionScreen = gameObject().GetComponentInChildren<CVersionScreen>();
   singular = gameObject().GetComponentInChildren<CSingular>();
   adsManager = gameObject().GetComponentInChildren<CAdsManagerCobaltfern>();
+  tooltip = gameObject().GetComponentInChildren<CUiSimpleTooltip>();
   inAppUpdate = gameObject().GetComponentInChildren<CInAppUpdate>();
   updateScreen = gameObject().GetComponentInChildren<CUiUpdateScreen>(true);
 
@@ -79,6 +82,7 @@ void CBaseGame::Init() {
     adsManager->SetRemoteConfig(firebase->RemoteConfig.get());
     adsManager->Initialize();
   }
+  if (tooltip != nullptr) tooltip->Init();
   if (inAppUpdate != nullptr) inAppUpdate->Init();
   if (loadingScreen != nullptr) loadingScreen->Init();
   if (updateScreen != nullptr) updateScreen->Init();

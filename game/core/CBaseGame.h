@@ -26,6 +26,7 @@ class CAdsManagerCobaltfern;
 class CInAppUpdate;
 class CUiUpdateScreen;
 class CNotificationsCobaltfern;
+class CUiSimpleTooltip;
 
 class CBaseGame : public ZuvoEngine::CSingleton<CBaseGame> {
  public:
@@ -45,6 +46,8 @@ class CBaseGame : public ZuvoEngine::CSingleton<CBaseGame> {
   CInAppUpdate* InAppUpdate() const { return inAppUpdate; }
   CUiUpdateScreen* UpdateScreen() const { return updateScreen; }
   CNotificationsCobaltfern* Notifications() const { return notifications.get(); }
+  // The toast (null when the template has none).
+  CUiSimpleTooltip* Tooltip() const { return tooltip; }
 
   // The game's own quit: saves the record when play has begun, reports it, then sends the game
   // to the background (on the desktop: the quit path).
@@ -73,6 +76,7 @@ class CBaseGame : public ZuvoEngine::CSingleton<CBaseGame> {
   CInAppUpdate* inAppUpdate = nullptr;
   CUiUpdateScreen* updateScreen = nullptr;
   std::unique_ptr<CNotificationsCobaltfern> notifications;
+  CUiSimpleTooltip* tooltip = nullptr;
 
   platform::Routine NotificationRoutine();
 };

@@ -1,5 +1,6 @@
 #include "game/core/CConnectionValidator.h"
 
+#include "game/interface/tooltip/CUiSimpleTooltip.h"
 #include "game/services/CAnalytics.h"
 
 #include "platform/core/Log.h"
@@ -13,7 +14,7 @@ void CConnectionScreen::Init(CConnectionValidator* pController) {
 
 void CConnectionScreen::SetState(bool state) { gameObject().SetActive(state); }
 
-void CConnectionScreen::OnButtonClick() { platform::Log::Info("Generic.Connecting"); }
+void CConnectionScreen::OnButtonClick() { CUiSimpleTooltip::ShowOnGameRoot("Generic.Connecting"); }
 
 void CConnectionValidator::Init() {
   if (screen != nullptr) screen->Init(this);

@@ -18,6 +18,8 @@
 #include "game/interface/CGameScreen.h"
 #include "game/interface/CScreenUtilities.h"
 #include "game/interface/menus/CMenuManager.h"
+#include "game/interface/tooltip/CUiSimpleTooltip.h"
+#include "game/interface/tooltip/CUiUnitBought.h"
 #include "platform/ui/EventSystem.h"
 #include "game/core/IPlayerDataView.h"
 #include "game/core/IRemoteValues.h"
@@ -65,9 +67,11 @@ class RemoteValues final : public IRemoteValues {
   }
 };
 
-// The record's calls into the rest of the game: the unit and reward records of the content.
+// The record's calls into the rest of the game: the unit and reward records of the content,
+// and the toast of the game root.
 class GameDataServices final : public IPlayerDataServices {
  public:
+  void ShowToast(std::string_view localisationKey) override { CUiSimpleTooltip::ShowOnGameRoot(localisationKey); }
   std::optional<SUnitRecordInfo> GetConfigUnit(EUnit kind) override {
     const CResources* resources = Tables();
     if (resources == nullptr) return IPlayerDataServices::GetConfigUnit(kind);
@@ -115,11 +119,13 @@ void CGameController::RegisterTemplate() {
     CMenuManager::Build(root);
     CGameScreen::Build(root);
     CUiGameVersion::Build(root);
+    CUiUnitBoughtManager::Build(root);
   });
   CMenuManager::RegisterTemplates();
   CInputController::RegisterTemplate();
   CCameraController::RegisterTemplate();
   CEscapeController::RegisterTemplate();
+  CUiUnitBoughtManager::RegisterTemplate();
 }
 
 void CGameController::Init() {
@@ -157,6 +163,7 @@ void CGameController::Init() {
   }
 
   unitOpeningController = gameObject().GetComponentInChildren<CUnitOpeningController>();
+  unitBoughtManager = gameObject().GetComponentInChildren<CUiUnitBoughtManager>();
 
   if (gameVersion != nullptr) gameVersion->Init();
   if (inputController != nullptr) inputController->Init(*this);
@@ -172,6 +179,7 @@ void CGameController::Init() {
   }
   if (escapeController != nullptr) escapeController->Init(*this);
   if (unitOpeningController != nullptr) unitOpeningController->Init(this);
+  if (unitBoughtManager != nullptr) unitBoughtManager->Init(this);
 }
 
 void CGameController::OnLateUpdate() {

@@ -26,6 +26,7 @@ class CUnitOpeningController;
 class CMenuManager;
 class CGameScreen;
 class CUiGameVersion;
+class CUiUnitBoughtManager;
 
 class CGameController : public ZuvoEngine::CSingleton<CGameController> {
  public:
@@ -44,6 +45,7 @@ class CGameController : public ZuvoEngine::CSingleton<CGameController> {
   CUiGameVersion* GameVersion() const { return gameVersion; }
   CMenuManager* MenuManager() const { return menuManager; }
   CGameScreen* GameScreen() const { return gameScreen; }
+  CUiUnitBoughtManager* UnitBoughtManager() const { return unitBoughtManager; }
 
   static void RegisterTemplate();
 
@@ -72,6 +74,7 @@ class CGameController : public ZuvoEngine::CSingleton<CGameController> {
   CUiGameVersion* gameVersion = nullptr;
   CMenuManager* menuManager = nullptr;
   CGameScreen* gameScreen = nullptr;
+  CUiUnitBoughtManager* unitBoughtManager = nullptr;
 };
 
 }  // namespace Cobaltfern

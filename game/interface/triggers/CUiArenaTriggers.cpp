@@ -1,0 +1,152 @@
+#include "game/interface/triggers/CUiArenaTriggers.h"
+
+#include <charconv>
+#include <string>
+#include <system_error>
+
+#include "game/core/CBaseGame.h"
+#include "game/core/CConfigSingleAssets.h"
+#include "game/core/CGameController.h"
+#include "game/core/CPlayerDataManager.h"
+#include "game/core/CResources.h"
+#include "game/core/CTime.h"
+#include "game/core/IRemoteValues.h"
+#include "game/services/CAnalytics.h"
+#include "platform/core/Log.h"
+
+namespace Cobaltfern {
+namespace {
+
+// The remote values by key name, through the game root (the built-in defaults without one).
+class GameRootRemoteValues final : public IRemoteValues {
+ public:
+  std::string GetStringValue(std::string_view key) const override {
+    const auto id = EnumFromName<ERemoteConfigKey>(key);
+    return id ? CBaseGame::RemoteString(*id) : std::string();
+  }
+  std::int32_t GetIntValue(std::string_view key) const override {
+    const std::string text = GetStringValue(key);
+    std::int32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size() ? value : 0;
+  }
+};
+
+const GameRootRemoteValues gameRootRemoteValues;
+
+}  // namespace
+
+void CUiArenaTriggerBase::TakeRoots() {
+  if (playerDataManager == nullptr && !CGameController::IsNull()) {
+    playerDataManager = CGameController::Instance()->PlayerDataManager();
+  }
+  if (resources == nullptr && !CBaseGame::IsNull()) resources = CBaseGame::Instance()->Resources();
+}
+
+// ---- boss incoming ---------------------------------------------------------------------------
+
+CUiArenaTriggerBossIncoming::CUiArenaTriggerBossIncoming() {
+  openBossIncoming = [] { platform::Log::Info("CUiArenaTriggerBossIncoming: the boss warning opens"); };
+  closeBossIncoming = [] { platform::Log::Info("CUiArenaTriggerBossIncoming: the boss warning closes"); };
+}
+
+void CUiArenaTriggerBossIncoming::Init(CArena* /*arena*/) {
+  TakeRoots();
+  if (bossIncoming == nullptr && resources != nullptr) bossIncoming = resources->BossIncoming();
+}
+
+bool CUiArenaTriggerBossIncoming::DeactivateTrigger() {
+  return playerDataManager != nullptr && playerDataManager->Other().BossIsComingSeen;
+}
+
+void CUiArenaTriggerBossIncoming::OnArenaEnter(int level) {
+  if (bossIncoming == nullptr || level != bossIncoming->ShowAtLevel()) return;
+  // A new entry before the last warning closed starts the warning again, once.
+  menuSequence.Kill();
+  menuSequence = platform::Tweens::Sequence();
+  menuSequence.AppendInterval(OpenDelay)
+      .AppendCallback([this] {
+        if (openBossIncoming) openBossIncoming();
+      })
+      .AppendInterval(ShowDuration)
+      .SetTarget(&gameObject())
+      .OnComplete([this] {
+        if (closeBossIncoming) closeBossIncoming();
+        menuSequence = {};
+      });
+}
+
+// ---- cross promotion -------------------------------------------------------------------------
+
+CUiArenaTriggerCrossPromo::CUiArenaTriggerCrossPromo() {
+  openCrossPromo = [] { platform::Log::Info("CUiArenaTriggerCrossPromo: the cross-promotion menu opens"); };
+}
+
+void CUiArenaTriggerCrossPromo::Init(CArena* /*arena*/) {
+  TakeRoots();
+  if (config == nullptr && resources != nullptr) config = resources->CrossPromo();
+  if (playerDataManager != nullptr) {
+    victoryCountAtGameStarted = playerDataManager->Progress().VictoryCount;
+    lossCountAtGameStarted = playerDataManager->Progress().DefeatCount;
+  }
+}
+
+bool CUiArenaTriggerCrossPromo::DeactivateTrigger() {
+  if (playerDataManager == nullptr) return false;
+  const CPlayerDataOther& other = playerDataManager->Other();
+  return other.CrossPromoGameInstalled || other.LastCrossPromoMenuShowDay >= CTime::GetDay();
+}
+
+void CUiArenaTriggerCrossPromo::OnArenaEnter(int level) {
+  if (config == nullptr || playerDataManager == nullptr || level < config->RequiredLevel()) return;
+  const CPlayerDataProgress& progress = playerDataManager->Progress();
+  const std::int64_t victories = static_cast<std::int64_t>(progress.VictoryCount) - victoryCountAtGameStarted;
+  const std::int64_t defeats = static_cast<std::int64_t>(progress.DefeatCount) - lossCountAtGameStarted;
+  if (victories >= config->LevelsToComplete() || defeats >= config->LevelsToComplete()) {
+    if (openCrossPromo) openCrossPromo();
+  }
+}
+
+// ---- rate us ---------------------------------------------------------------------------------
+
+CUiArenaTriggerRateUs::CUiArenaTriggerRateUs() {
+  openRateUsMenu = [] { platform::Log::Info("CUiArenaTriggerRateUs: the rate menu is queued"); };
+  // The desktop has no store review flow: the prompt never answers, so nothing is recorded.
+  showNativeRateUs = [](NativeReviewAnswer) {
+    platform::Log::Info("CUiArenaTriggerRateUs: the store review prompt is asked for (no store here)");
+  };
+}
+
+void CUiArenaTriggerRateUs::Init(CArena* /*arena*/) {
+  TakeRoots();
+  if (rateUsCfg == nullptr && resources != nullptr) rateUsCfg = resources->RateUsCfg();
+  if (remoteValues == nullptr) remoteValues = &gameRootRemoteValues;
+}
+
+bool CUiArenaTriggerRateUs::DeactivateTrigger() {
+  return playerDataManager != nullptr && playerDataManager->Other().RateUsDone;
+}
+
+void CUiArenaTriggerRateUs::OnArenaEnter(int level) {
+  if (rateUsCfg == nullptr || playerDataManager == nullptr) return;
+  if (playerDataManager->Other().RateUsSeen()) return;
+  const IRemoteValues& remote = remoteValues != nullptr ? *remoteValues : gameRootRemoteValues;
+  if (rateUsCfg->ShouldShowOurRateUs(level, remote)) {
+    if (openRateUsMenu) openRateUsMenu();
+    return;
+  }
+  if (!rateUsCfg->ShouldShowNativeRateUs(level, remote) || !showNativeRateUs) return;
+  // The answer may come after the arena is gone: it is taken only while this trigger stands.
+  platform::Ref<CUiArenaTriggerRateUs> self(this);
+  showNativeRateUs([self](std::optional<bool> answer) {
+    if (CUiArenaTriggerRateUs* trigger = self.Get()) trigger->OnNativeAnswer(answer);
+  });
+}
+
+void CUiArenaTriggerRateUs::OnNativeAnswer(std::optional<bool> answer) {
+  if (!answer) return;
+  if (*answer && playerDataManager != nullptr) playerDataManager->Other().SetRateUsSeen();
+  CAnalytics::RateUs(true, *answer);
+}
+
+}  // namespace Cobaltfern
