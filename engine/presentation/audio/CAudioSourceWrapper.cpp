@@ -199,7 +199,7 @@ void CAudioSourceWrapper::SetParentTransform(platform::Transform* parent) {
     gameObject().SetName(parent->gameObject().name());
   } else {
     if (audioSourcePool != nullptr) transform().SetParent(audioSourcePool->ParentPoolHolder(), true);
-    gameObject().SetName(defaultName);
+    if (gameObject().name() != defaultName) gameObject().SetName(defaultName);
   }
 }
 
@@ -250,7 +250,7 @@ void CAudioSourceWrapper::DoCleanUp() {
     still->clip = nullptr;
     CExtension::SetActiveBehaviour(still, false);
   }
-  gameObject().SetName(defaultName);
+  if (gameObject().name() != defaultName) gameObject().SetName(defaultName);
   currentlyPlaying = EAudioType::None;
   // The next sound on this wrapper chooses again; a persistent mark does not carry over to it.
   isPersistent = false;
@@ -262,7 +262,7 @@ void CAudioSourceWrapper::ReleaseUnplayed() {
   CancelCleanupTimer();
   onCleanupComplete = nullptr;
   ResetPlacement();
-  gameObject().SetName(defaultName);
+  if (gameObject().name() != defaultName) gameObject().SetName(defaultName);
   EnableAudioSource(false);
   currentlyPlaying = EAudioType::None;
   isPersistent = false;
