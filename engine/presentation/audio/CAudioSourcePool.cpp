@@ -15,6 +15,12 @@ CAudioSourcePool::CAudioSourcePool(platform::Transform* pHolder, int initialSize
   for (int i = 0; i < size; ++i) AddSourceToPool();
 }
 
+CAudioSourcePool::~CAudioSourcePool() {
+  for (const platform::Ref<CAudioSourceWrapper>& entry : audioSources) {
+    if (CAudioSourceWrapper* wrapper = entry.Get()) wrapper->ForgetPool();
+  }
+}
+
 CAudioSourceWrapper* CAudioSourcePool::CreateWrapper() {
   platform::GameObject* object = platform::GameObject::Create(CAudioSourceWrapper::DefaultObjectName, ParentPoolHolder());
   auto* wrapper = object->AddComponent<CAudioSourceWrapper>();

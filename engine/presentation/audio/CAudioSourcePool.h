@@ -21,6 +21,8 @@ class CAudioSourcePool {
 
   // Creates the timer object and `initialSize` wrappers under `holder`.
   CAudioSourcePool(platform::Transform* holder, int initialSize);
+  // The wrappers stay (they are scene objects) and no longer point back here.
+  ~CAudioSourcePool();
   CAudioSourcePool(const CAudioSourcePool&) = delete;
   CAudioSourcePool& operator=(const CAudioSourcePool&) = delete;
 

@@ -18,8 +18,12 @@ using platform::audio::AudioSource;
 void CAudioSourceWrapper::Init(CAudioSourcePool* pool) {
   defaultName = gameObject().name();
   audioSourcePool = pool;
-  if (pool != nullptr && pool->ParentPoolHolder() != nullptr) {
-    transform().SetParent(pool->ParentPoolHolder(), false);
+  if (pool != nullptr) {
+    sharedTimer = pool->Timer();
+    if (platform::Transform* parent = pool->ParentPoolHolder()) {
+      holder = &parent->gameObject();
+      transform().SetParent(parent, false);
+    }
   }
   AudioSource* added = gameObject().AddComponent<AudioSource>();
   added->playOnAwake = false;
@@ -55,7 +59,7 @@ void CAudioSourceWrapper::CleanupAfterClipEnds(float duration, std::function<voi
   CancelCleanupTimer();
   AudioSource* s = source.Get();
   if (!IsUsed() || s->loop) return;
-  CTimer* timer = audioSourcePool != nullptr ? audioSourcePool->Timer() : nullptr;
+  CTimer* timer = sharedTimer.Get();
   if (timer == nullptr) return;
   // The clip lasts its length divided by the pitch it plays at. A duration override sets the
   // pitch so that the clip lasts exactly that long.
@@ -77,9 +81,7 @@ void CAudioSourceWrapper::CleanupAfterClipEnds(float duration, std::function<voi
 
 void CAudioSourceWrapper::CancelCleanupTimer() {
   if (!cleanupTimer) return;
-  if (audioSourcePool != nullptr) {
-    if (CTimer* timer = audioSourcePool->Timer()) timer->StopTimer(cleanupTimer);
-  }
+  if (CTimer* timer = sharedTimer.Get()) timer->StopTimer(cleanupTimer);
   cleanupTimer.reset();
 }
 
@@ -198,7 +200,7 @@ void CAudioSourceWrapper::SetParentTransform(platform::Transform* parent) {
     transform().SetParent(parent, true);
     gameObject().SetName(parent->gameObject().name());
   } else {
-    if (audioSourcePool != nullptr) transform().SetParent(audioSourcePool->ParentPoolHolder(), true);
+    if (holder) transform().SetParent(&holder->transform(), true);
     if (gameObject().name() != defaultName) gameObject().SetName(defaultName);
   }
 }
@@ -215,9 +217,7 @@ void CAudioSourceWrapper::ResetPlacement() {
   s->minDistance = 1.0f;
   s->maxDistance = 500.0f;
   s->rolloffMode = platform::audio::AudioRolloffMode::Logarithmic;
-  if (audioSourcePool != nullptr && audioSourcePool->ParentPoolHolder() != nullptr) {
-    transform().SetParent(audioSourcePool->ParentPoolHolder(), false);
-  }
+  if (holder) transform().SetParent(&holder->transform(), false);
   transform().SetLocalPosition(glm::vec3(0.0f));
   s->spatialize = false;
   s->spatialBlend = 0.0f;

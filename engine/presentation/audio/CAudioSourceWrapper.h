@@ -24,6 +24,7 @@
 namespace ZuvoEngine {
 
 class CAudioSourcePool;
+class CTimer;
 
 class CAudioSourceWrapper final : public platform::Component, public IAudioSourceHandler {
  public:
@@ -82,6 +83,9 @@ class CAudioSourceWrapper final : public platform::Component, public IAudioSourc
   void DoCleanUp();
   // Forgets the pending clean-up completion without running it (the controller going away).
   void ForgetCleanupCompletion() { onCleanupComplete = nullptr; }
+  // The pool is going away; the wrapper keeps its holder and the shared timer, which outlive it.
+  void ForgetPool() { audioSourcePool = nullptr; }
+  CAudioSourcePool* Pool() const { return audioSourcePool; }
   // Gives back a wrapper that was taken but got no clip to play: free again at once, with no
   // event (nothing played).
   void ReleaseUnplayed();
@@ -113,6 +117,9 @@ class CAudioSourceWrapper final : public platform::Component, public IAudioSourc
   float currentMaxRecommendedVolume = 1.0f;
   std::string defaultName = DefaultObjectName;
   CAudioSourcePool* audioSourcePool = nullptr;
+  // Taken from the pool at Init: they are objects of their own and may outlive it.
+  platform::Ref<platform::GameObject> holder;
+  platform::Ref<CTimer> sharedTimer;
   SFade fade;
   std::function<void(CAudioSourceWrapper*)> onCleanupComplete;
   std::optional<platform::Guid> cleanupTimer;

@@ -239,11 +239,16 @@ TEST_F(AudioControllerTest, VoicesThatOutliveTheControllerDoNotCallBack) {
   other->Init();
   CAudioSourceWrapper* wrapper = Wrapper(other->PlayClip(ESound::Shot, false, -1.0f));
   ASSERT_NE(wrapper, nullptr);
+  CAudioSourceWrapper* early = Wrapper(other->PlayClip(ESound::Hit, false, -1.0f));
+  ASSERT_NE(early, nullptr);
   platform::World::DestroyImmediate(&other->gameObject());
-  // Its voice lives on under its own holder; stopping it reaches no controller.
-  wrapper->StopPlaying();
-  EXPECT_FALSE(wrapper->IsUsed());
+  // Its voices live on under their own holder, free of the pool; stopping one reaches no
+  // controller, and the other ends by its timer.
+  EXPECT_EQ(wrapper->Pool(), nullptr);
+  early->StopPlaying();
+  EXPECT_FALSE(early->IsUsed());
   Frames(70);
+  EXPECT_FALSE(wrapper->IsUsed());
 }
 
 }  // namespace
