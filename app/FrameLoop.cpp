@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <thread>
 
+#include "platform/audio/Audio.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/Task.h"
@@ -41,7 +43,36 @@ void QuitPath() {
   TearDown();
 }
 
+// Sound for the run: the capture of --audio-out (false, logged, when its file cannot be written)
+// and, in a window, the device (without one the game goes on silent). Headless opens no device.
+bool StartAudio(const Options& options, bool window) {
+  using namespace platform;
+  std::string error;
+  if (!options.audioOutPath.empty() && !audio::AudioSystem::StartCapture(options.audioOutPath, error)) {
+    Log::Error("The run's sound cannot be written: {}", error);
+    return false;
+  }
+  if (window && !audio::AudioSystem::OpenDevice(error)) {
+    Log::Warning("No sound device ({}); the game goes on silent", error);
+  }
+  return true;
+}
+
+// The end of the run's sound, after the quit path so the capture holds everything: a capture
+// that could not be written whole fails a run that would otherwise have succeeded.
+int FinishAudio(int code) {
+  using namespace platform;
+  if (!audio::AudioSystem::Shutdown() && code == Application::ExitDone) return Application::ExitCouldNotRun;
+  return code;
+}
+
 }  // namespace
+
+double FrameCapSleep(int targetFps, int refreshRate, bool noVsync, double elapsedSeconds) {
+  if (noVsync || targetFps <= 0 || (refreshRate > 0 && targetFps >= refreshRate)) return 0.0;
+  if (!(elapsedSeconds >= 0.0)) elapsedSeconds = 0.0;
+  return std::max(0.0, 1.0 / targetFps - elapsedSeconds);
+}
 
 std::optional<long long> FrameLimit(const Options& o) {
   std::optional<long long> limit;
@@ -136,6 +167,10 @@ int RunHeadless(const Options& options, std::vector<platform::Script::Event> scr
   std::optional<FrameStats> stats;
   if (options.frameStats) stats.emplace();
   const auto limit = FrameLimit(options);
+  if (!StartAudio(options, false)) {
+    TearDown();  // no frame ran: nothing to save
+    return Application::ExitCouldNotRun;
+  }
   long long frame = 0;
   long long ran = 0;  // the last frame that ran
   while (!Application::IsQuitRequested() && (!limit || frame < *limit)) {
@@ -145,13 +180,15 @@ int RunHeadless(const Options& options, std::vector<platform::Script::Event> scr
     const auto start = Clock::now();
     Input::BeginFrame();
     World::Frame([&] { RenderSystem::Render(renderer); });
+    audio::AudioSystem::Mix(Time::unscaledDeltaTime());
     ran = frame;
     if (stats) stats->Add(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
   }
   runner.Finish(ran);
   QuitPath();
+  const int code = FinishAudio(Application::ExitCodeRequested());
   if (stats) stats->Print();
-  return Application::ExitCodeRequested();
+  return code;
 }
 
 int RunWindowed(const Options& options, std::vector<platform::Script::Event> script) {
@@ -183,11 +220,16 @@ int RunWindowed(const Options& options, std::vector<platform::Script::Event> scr
   std::optional<FrameStats> stats;
   if (options.frameStats) stats.emplace();
   const auto limit = FrameLimit(options);
+  if (!StartAudio(options, true)) {
+    TearDown();  // no frame ran: nothing to save
+    return Application::ExitCouldNotRun;
+  }
   std::vector<WindowEvent> events;
   long long frame = 0;
   long long ran = 0;  // the last frame that ran
   auto last = Clock::now();
   while (!Application::IsQuitRequested() && (!limit || frame < *limit)) {
+    const auto frameStart = Clock::now();
     ++frame;
     events.clear();
     window->PollEvents(events);
@@ -212,12 +254,16 @@ int RunWindowed(const Options& options, std::vector<platform::Script::Event> scr
     if (Application::IsQuitRequested()) break;
     Input::BeginFrame();
     World::Frame([&] { RenderSystem::Render(*renderer); });
+    audio::AudioSystem::Mix(Time::unscaledDeltaTime());
     ran = frame;
     const bool lastFrame = limit && frame == *limit;
     if (lastFrame && !options.screenshotPath.empty() && !TakeScreenshot(*renderer, options.screenshotPath)) {
       Application::Fail(Application::ExitCouldNotRun, "The run's screenshot was not written");
     }
     window->SwapBuffers();
+    const double sleep = FrameCapSleep(Application::targetFrameRate(), window->RefreshRate(), options.noVsync,
+                                       std::chrono::duration<double>(Clock::now() - frameStart).count());
+    if (sleep > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
     const auto now = Clock::now();
     if (stats) stats->Add(std::chrono::duration<double, std::milli>(now - last).count());
     last = now;
@@ -228,8 +274,9 @@ int RunWindowed(const Options& options, std::vector<platform::Script::Event> scr
   }
   runner.Finish(ran);
   QuitPath();
+  const int code = FinishAudio(Application::ExitCodeRequested());
   if (stats) stats->Print();
-  return Application::ExitCodeRequested();
+  return code;
 }
 
 }  // namespace app

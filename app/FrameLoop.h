@@ -41,6 +41,12 @@ class FrameStats {
   double max_ = 0.0;
 };
 
+// How long the window's loop sleeps after a frame that began `elapsedSeconds` ago, so frames start
+// no more often than the game's target frame rate. No sleep when the target is 0 or less or at
+// least the display's refresh rate (waiting for the display paces the loop), nor with --no-vsync
+// (uncapped, for measuring).
+double FrameCapSleep(int targetFps, int refreshRate, bool noVsync, double elapsedSeconds);
+
 // Runs until the quit path is asked for or the frame limit is reached; returns the exit code
 // (Application::ExitCodeRequested once the quit path has run).
 int RunHeadless(const Options& options, std::vector<platform::Script::Event> script);

@@ -26,8 +26,9 @@ const char* UsageText() {
          "  --data-dir DIR    the data folder (default $XDG_DATA_HOME/cobaltfern or ~/.local/share/cobaltfern)\n"
          "  --script FILE     a timed input script: lines 'at FRAME EVENT [ARGS]' or 'at +N EVENT [ARGS]'\n"
          "  --screenshot FILE write a PNG of the window after the last frame (with --frames, not --headless)\n"
+         "  --audio-out FILE  write the whole run's sound to a WAV file (16-bit stereo, 48 kHz)\n"
          "  --frame-stats     print frame-time figures at exit (median, 99th percentile)\n"
-         "  --no-vsync        do not wait for the display between frames\n"
+         "  --no-vsync        do not wait for the display between frames, nor hold the game's frame rate\n"
          "  --help            this text\n"
          "  --version         the game's version\n"
          "Script events: down|move|up|where X Y (or a target: world X Y Z, cell X Y, ui PATH), back, pause,\n"
@@ -36,7 +37,8 @@ const char* UsageText() {
          "  element's path (MenuBasicDialog/ButtonPositive) when it names one active element.\n"
          "Environment: COBALTFERN_ASSETS_DIR  the folder that holds Resources/ (default: the game's assets)\n"
          "Exit codes: 0 done; 1 the game could not run (no display, no data folder, content or set-up\n"
-         "  errors, out of memory, a screenshot not written); 2 bad options or script; 3 a script event failed.\n";
+         "  errors, out of memory, a screenshot or sound capture not written); 2 bad options or script;\n"
+         "  3 a script event failed.\n";
 }
 
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
@@ -96,6 +98,13 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     } else if (arg == "--screenshot") {
       if (!value(v)) return std::nullopt;
       o.screenshotPath = std::string(v);
+    } else if (arg == "--audio-out") {
+      if (!value(v)) return std::nullopt;
+      if (v.empty()) {
+        error = "--audio-out needs a file to write";
+        return std::nullopt;
+      }
+      o.audioOutPath = std::string(v);
     } else if (arg == "--frame-stats") {
       o.frameStats = true;
     } else if (arg == "--no-vsync") {

@@ -15,6 +15,7 @@ struct Options {
   std::string dataDir;
   std::string scriptPath;
   std::string screenshotPath;
+  std::string audioOutPath;
   bool frameStats = false;
   bool noVsync = false;
   bool help = false;

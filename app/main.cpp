@@ -10,6 +10,7 @@
 #include "app/FrameLoop.h"
 #include "app/Options.h"
 #include "game/Game.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/Guid.h"
@@ -122,6 +123,8 @@ int main(int argc, char** argv) {
   }
   Log::CloseFile();
   if (escaped) {
+    // The sound captured so far stays a readable file: its header gets its sizes.
+    platform::audio::AudioSystem::Shutdown();
     // The world may be half-way through a frame: leave without running its destructors.
     std::fflush(nullptr);
     std::_Exit(code);

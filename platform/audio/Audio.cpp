@@ -120,13 +120,15 @@ float AudioMixerGroup::Gain() const {
 
 // ---- Sources ----
 
+// The registries outlive every component (they are never destroyed), so a source or listener
+// that goes away while the program's statics are torn down still finds them.
 std::vector<AudioSource*>& MixerAccess::Sources() {
-  static std::vector<AudioSource*> sources = [] {
-    std::vector<AudioSource*> v;
-    v.reserve(1024);
+  static auto* sources = [] {
+    auto* v = new std::vector<AudioSource*>();
+    v->reserve(1024);
     return v;
   }();
-  return sources;
+  return *sources;
 }
 
 void MixerAccess::Register(AudioSource* source) {
@@ -152,6 +154,7 @@ void AudioSource::Play() {
   }
   position_ = 0.0;
   playing_ = true;
+  freshGain_ = true;
 }
 
 void AudioSource::Stop() {
@@ -177,8 +180,8 @@ void AudioSource::OnDestroyed() { MixerAccess::Unregister(this); }
 namespace {
 bool g_listenerPaused = false;
 std::vector<AudioListener*>& EnabledListeners() {
-  static std::vector<AudioListener*> listeners;
-  return listeners;
+  static auto* listeners = new std::vector<AudioListener*>();
+  return *listeners;
 }
 }  // namespace
 

@@ -141,6 +141,11 @@ class AudioSource : public Component {
   friend struct MixerAccess;
   bool playing_ = false;
   double position_ = 0.0;  // in clip frames
+  // The gains the mixer last used for each ear: a change of volume, pan or distance glides to
+  // its new value over a few milliseconds instead of clicking. Fresh after Play.
+  float gainLeft_ = 0.0f;
+  float gainRight_ = 0.0f;
+  bool freshGain_ = true;
 };
 
 // The ears of the scene: on the main camera's object. Without an enabled listener, placed sources
@@ -171,13 +176,16 @@ bool StartCapture(const std::string& path, std::string& error);
 // Mixes the next `seconds` of sound (headless: exactly the frames of the run's game time so far;
 // with a device: what keeps its queue filled) and sends it out.
 void Mix(double seconds);
-// Finishes the capture's file and closes the device.
-void Shutdown();
+// Finishes the capture's file, closes the device and starts the clock of mixed frames again.
+// False (logged) when the capture's file could not be written whole.
+bool Shutdown();
 
 // Frames mixed since start (for tests and the log).
 std::uint64_t FramesMixed();
-// Peak of the last mixed block, 0..1 (for tests).
+// Peak of the output of the last Mix, 0..1 (for tests).
 float LastPeak();
+// A device is open.
+bool HasDevice();
 
 }  // namespace AudioSystem
 

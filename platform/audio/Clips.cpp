@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <system_error>
@@ -47,28 +49,27 @@ AudioClipPtr Decode(const std::string& name, const std::string& file, const std:
     return nullptr;
   }
   const int outChannels = spec.channels == 1 ? 1 : 2;
-  SDL_AudioStream* stream =
-      SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_F32SYS, static_cast<Uint8>(outChannels), SampleRate);
-  if (stream == nullptr) {
+  SDL_AudioCVT cvt;
+  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, static_cast<Uint8>(outChannels),
+                        SampleRate) < 0) {
     Log::Error("Sound {} cannot be converted ({} channels at {} Hz): {}", file, static_cast<int>(spec.channels),
                spec.freq, SDL_GetError());
     SDL_FreeWAV(buffer);
     return nullptr;
   }
-  const bool put = SDL_AudioStreamPut(stream, buffer, static_cast<int>(length)) == 0 && SDL_AudioStreamFlush(stream) == 0;
+  // SDL converts in place in a buffer len_mult times the input's size.
+  std::vector<Uint8> work(static_cast<std::size_t>(length) * static_cast<std::size_t>(std::max(cvt.len_mult, 1)));
+  std::copy_n(buffer, length, work.begin());
   SDL_FreeWAV(buffer);
-  std::vector<float> data;
-  if (put) {
-    const int available = SDL_AudioStreamAvailable(stream);
-    data.resize(static_cast<std::size_t>(std::max(available, 0)) / sizeof(float));
-    const int got = data.empty() ? 0 : SDL_AudioStreamGet(stream, data.data(), static_cast<int>(data.size() * sizeof(float)));
-    data.resize(static_cast<std::size_t>(std::max(got, 0)) / sizeof(float));
-  }
-  SDL_FreeAudioStream(stream);
-  if (!put) {
+  cvt.buf = work.data();
+  cvt.len = static_cast<int>(length);
+  if (cvt.needed != 0 && SDL_ConvertAudio(&cvt) != 0) {
     Log::Error("Sound {} cannot be converted: {}", file, SDL_GetError());
     return nullptr;
   }
+  const std::size_t converted = cvt.needed != 0 ? static_cast<std::size_t>(cvt.len_cvt) : static_cast<std::size_t>(length);
+  std::vector<float> data(converted / sizeof(float));
+  std::memcpy(data.data(), work.data(), data.size() * sizeof(float));
   return std::make_shared<const AudioClip>(name, std::move(data), outChannels, SampleRate);
 }
 

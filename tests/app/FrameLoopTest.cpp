@@ -1,0 +1,66 @@
+// The frame loop's pure parts: how long the window sleeps to hold the frame rate, and the
+// options that drive the run's sound.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/FrameLoop.h"
+#include "app/Options.h"
+
+namespace app {
+namespace {
+
+TEST(FrameCapSleepTest, SleepsOnlyBelowTheRefreshRateAndWithVsync) {
+  struct Case {
+    int target;
+    int refresh;
+    bool noVsync;
+    double elapsed;
+    double sleep;
+  };
+  const Case cases[] = {
+      {30, 60, false, 0.010, 1.0 / 30 - 0.010},  // a quick frame waits out the rest of 1/30 s
+      {45, 60, false, 0.0, 1.0 / 45},
+      {30, 60, false, 0.040, 0.0},  // a slow frame does not wait
+      {30, 60, false, -1.0, 1.0 / 30},
+      {30, 60, false, NAN, 1.0 / 30},
+      {60, 60, false, 0.001, 0.0},   // at the refresh rate the display paces the loop
+      {999, 60, false, 0.001, 0.0},  // FPSMax
+      {60, 144, false, 0.004, 1.0 / 60 - 0.004},
+      {0, 60, false, 0.001, 0.0},
+      {-1, 60, false, 0.001, 0.0},   // never set
+      {30, 60, true, 0.001, 0.0},    // --no-vsync runs uncapped
+      {30, 0, false, 0.0, 1.0 / 30},  // refresh rate unknown: still capped
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.target << " fps on " << c.refresh << " Hz after " << c.elapsed << " s"
+                                    << (c.noVsync ? " without vsync" : ""));
+    EXPECT_NEAR(FrameCapSleep(c.target, c.refresh, c.noVsync, c.elapsed), c.sleep, 1e-12);
+  }
+}
+
+std::optional<Options> Parse(std::vector<std::string> args, std::string& error) {
+  args.insert(args.begin(), "cobaltfern");
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  return ParseOptions(static_cast<int>(argv.size()), argv.data(), error);
+}
+
+TEST(OptionsTest, AudioOutTakesAFile) {
+  std::string error;
+  auto o = Parse({"--headless", "--audio-out", "run.wav", "--frames", "10"}, error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_EQ(o->audioOutPath, "run.wav");
+  EXPECT_TRUE(Parse({"--headless"}, error)->audioOutPath.empty());
+
+  EXPECT_FALSE(Parse({"--audio-out"}, error));
+  EXPECT_EQ(error, "--audio-out needs a value");
+  EXPECT_FALSE(Parse({"--audio-out", ""}, error));
+  EXPECT_EQ(error, "--audio-out needs a file to write");
+  EXPECT_NE(std::string(UsageText()).find("--audio-out FILE"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace app
