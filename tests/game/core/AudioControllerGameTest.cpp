@@ -192,5 +192,32 @@ TEST_F(GameRootAudio, ButtonsPlayThroughTheController) {
   EXPECT_EQ(playing(EAudio::Click), 0);
 }
 
+// What the mixer makes of it: a click is heard; with effects at 0 a looped effect is silent
+// while the music under it is heard; stopping the music leaves silence.
+TEST_F(GameRootAudio, TheMixFollowsTheVolumes) {
+  namespace AudioSystem = platform::audio::AudioSystem;
+  AudioSystem::Shutdown();  // a fresh output clock
+  auto mixFrame = [] {
+    AudioSystem::Mix(1.0 / 60.0);
+    return AudioSystem::LastPeak();
+  };
+  PlayUiSound(EAudio::Click);
+  EXPECT_GT(mixFrame(), 0.01f);
+  Frames(2);
+  EXPECT_EQ(mixFrame(), 0.0f);
+
+  audio->SetSfxVolume(0.0f);
+  ASSERT_NE(audio->PlayClip(EAudio::TankDriveLoop, true, -1.0f)->AsWrapper(), nullptr);
+  EXPECT_EQ(mixFrame(), 0.0f);
+  ASSERT_NE(audio->PlayClip(EAudio::AmbientMenuMusic, true, -1.0f)->AsWrapper(), nullptr);
+  Frames(1);
+  EXPECT_GT(mixFrame(), 0.001f);
+  audio->StopAllMusic(true);
+  EXPECT_EQ(mixFrame(), 0.0f);
+  audio->SetSfxVolume(1.0f);
+  EXPECT_GT(mixFrame(), 0.001f);  // the engine loop was playing all along
+  AudioSystem::Shutdown();
+}
+
 }  // namespace
 }  // namespace Cobaltfern

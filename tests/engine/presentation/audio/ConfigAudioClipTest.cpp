@@ -82,6 +82,33 @@ TEST_F(AudioControllerTest, ClipListsAndOverrides) {
   EXPECT_TRUE(std::isnan(none.GetExclusiveTimeWindow()));
 }
 
+// In the mix: the half-second Hit clip lasts 0.25 s with a duration override of 0.25 (pitch 2)
+// and a second at pitch 0.5; its voice is freed when it ends.
+TEST_F(AudioControllerTest, TheMixPlaysAClipForItsLengthAtItsPitch) {
+  namespace AudioSystem = platform::audio::AudioSystem;
+  struct Case {
+    float duration;
+    float pitch;
+    int frames;  // 60 Hz frames heard
+  };
+  for (const Case& c : {Case{0.25f, 1.0f, 15}, Case{-1.0f, 0.5f, 60}, Case{-1.0f, 1.0f, 30}}) {
+    SCOPED_TRACE(c.frames);
+    AudioSystem::Shutdown();
+    Config(ESound::Hit).pitch = {c.pitch, c.pitch};
+    CAudioSourceWrapper* wrapper = Play(ESound::Hit, false, c.duration);
+    ASSERT_NE(wrapper, nullptr);
+    int heard = 0;
+    for (int frame = 0; frame < 90; ++frame) {
+      AudioSystem::Mix(1.0 / 60.0);
+      heard += AudioSystem::LastPeak() > 0.0f ? 1 : 0;
+      Frames(1);
+    }
+    EXPECT_NEAR(heard, c.frames, 1);
+    EXPECT_FALSE(wrapper->IsUsed());
+  }
+  AudioSystem::Shutdown();
+}
+
 // The asset-bundle base: clips come from its provider, overrides are not supported.
 TEST(ConfigAudioClipBundled, ClipsComeFromTheProvider) {
   struct Provider final : IBundledAudioProvider {
