@@ -1,6 +1,7 @@
 #include "game/core/CBaseGame.h"
 
 #include "engine/core/CRunOnMainThread.h"
+#include "game/core/CAudioController.h"
 #include "engine/core/CTranslation.h"
 #include "game/core/CConnectionValidator.h"
 #include "game/core/CGameController.h"
@@ -34,6 +35,7 @@ void CBaseGame::RegisterTemplate() {
     child("RunOnMainThread")->AddComponent<ZuvoEngine::CRunOnMainThread>();
     child("Resources")->AddComponent<CResources>();
     child("SceneManager")->AddComponent<CSceneManager>();
+    BuildAudioController(*child("AudioController"));
     child("AdsManager")->AddComponent<CAdsManagerCobaltfern>();
     CUiSimpleTooltip::Build(root);
     child("InAppUpdate")->AddComponent<CInAppUpdate>();
@@ -48,6 +50,20 @@ void CBaseGame::RegisterTemplate() {
   });
 }
 
+void CBaseGame::BuildAudioController(platform::GameObject& object) {
+  auto* audio = object.AddComponent<CAudioController>();
+  using platform::audio::AudioMixer;
+  audio->mixer = std::make_shared<AudioMixer>(std::vector<AudioMixer::GroupSpec>{
+      {"Master", "", CAudioController::ExposedMasterGroupVolumeParameter},
+      {"Music", "Master", CAudioController::ExposedMusicGroupVolumeParameter},
+      {"Sfx", "Master", CAudioController::ExposedSfxGroupVolumeParameter},
+  });
+  audio->musicGroup = audio->mixer->FindGroup("Music");
+  audio->sfxGroup = audio->mixer->FindGroup("Sfx");
+  audio->poolSize = 16;
+  audio->poolHolder = &platform::GameObject::Create("AudioSourcePool", &object.transform())->transform();
+}
+
 void CBaseGame::Init() {
   CSingleton::Init();
   runOnMainThread = gameObject().GetComponentInChildren<ZuvoEngine::CRunOnMainThread>();
@@ -56,6 +72,7 @@ void CBaseGame::Init() {
 
   resources = gameObject().GetComponentInChildren<CResources>();
   sceneManager = gameObject().GetComponentInChildren<CSceneManager>();
+  audioController = gameObject().GetComponentInChildren<CAudioController>();
   loadingScreen = gameObject().GetComponentInChildren<CUiLoadingScreen>();
   connectionValidator = gameObject().GetComponentInChildren<CConnectionValidator>();
   versionScreen = gameObject().GetComponentInChildren<CVersionScreen>();
@@ -78,6 +95,7 @@ void CBaseGame::Init() {
   StartRoutine(NotificationRoutine());
 
   if (sceneManager != nullptr) sceneManager->Init();
+  if (audioController != nullptr) audioController->Init();
   if (adsManager != nullptr) {
     adsManager->SetRemoteConfig(firebase->RemoteConfig.get());
     adsManager->Initialize();

@@ -15,6 +15,7 @@ class CRunOnMainThread;
 
 namespace Cobaltfern {
 
+class CAudioController;
 class CResources;
 class CSceneManager;
 class CFirebase;
@@ -36,6 +37,7 @@ class CBaseGame : public ZuvoEngine::CSingleton<CBaseGame> {
 
   CResources* Resources() const { return resources; }
   CSceneManager* SceneManager() const { return sceneManager; }
+  CAudioController* AudioController() const { return audioController; }
   CFirebase* Firebase() const { return firebase.get(); }
   CSingular* Singular() const { return singular; }
   CUiLoadingScreen* LoadingScreen() const { return loadingScreen; }
@@ -66,6 +68,7 @@ class CBaseGame : public ZuvoEngine::CSingleton<CBaseGame> {
  private:
   CResources* resources = nullptr;
   CSceneManager* sceneManager = nullptr;
+  CAudioController* audioController = nullptr;
   std::unique_ptr<CFirebase> firebase;
   CSingular* singular = nullptr;
   CUiLoadingScreen* loadingScreen = nullptr;
@@ -79,6 +82,9 @@ class CBaseGame : public ZuvoEngine::CSingleton<CBaseGame> {
   CUiSimpleTooltip* tooltip = nullptr;
 
   platform::Routine NotificationRoutine();
+  // The audio controller's part of the template: the mixer (Master with Music and Sfx under it),
+  // its groups, the pool's size and holder.
+  static void BuildAudioController(platform::GameObject& object);
 };
 
 }  // namespace Cobaltfern
