@@ -29,14 +29,28 @@ platform::Guid CTimer::AddTimer(std::function<void()> pAction, float pDelay, boo
   while (actions.contains(id)) id = platform::Guid::NewGuid();
   SQueuedAction entry(std::move(pAction), pDelay, useTimescale);
   entry.sequence = nextSequence++;
-  actions.emplace(id, std::move(entry));
+  if (spareNodes.empty()) {
+    actions.emplace(id, std::move(entry));
+  } else {
+    Actions::node_type node = std::move(spareNodes.back());
+    spareNodes.pop_back();
+    node.key() = id;
+    node.mapped() = std::move(entry);
+    actions.insert(std::move(node));
+  }
   SetEnabled(true);
   return id;
 }
 
+void CTimer::Recycle(Actions::iterator it) {
+  Actions::node_type node = actions.extract(it);
+  node.mapped().Action = nullptr;
+  spareNodes.push_back(std::move(node));
+}
+
 void CTimer::StopTimer(std::optional<platform::Guid> pGuid) {
   if (!pGuid) return;
-  actions.erase(*pGuid);
+  if (const auto it = actions.find(*pGuid); it != actions.end()) Recycle(it);
   RefreshEnabled();
 }
 
@@ -83,7 +97,7 @@ void CTimer::OnUpdate() {
     // The entry leaves the queue before its callback runs: the callback may add timers (which
     // would move entries in the map), and one that throws must not run again every frame.
     std::function<void()> action = std::move(it->second.Action);
-    actions.erase(it);
+    Recycle(it);
     // A throw leaves this step (the frame loop logs it); the due entries not yet run stay queued
     // and run in a later frame.
     if (action) action();

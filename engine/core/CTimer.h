@@ -1,11 +1,14 @@
 #pragma once
 // Delayed actions in game time, run on the main thread by one scene component. The component is
-// enabled only while something is queued, so it costs nothing when idle.
+// enabled only while something is queued, so it costs nothing when idle. Entries that ran or were
+// stopped keep their storage for later timers, so a timer added once warm allocates nothing
+// (an action whose callable fits std::function's own buffer, such as a lambda with a pointer).
 
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/CNonAllocArray.h"
 #include "platform/core/Component.h"
@@ -45,7 +48,12 @@ class CTimer : public platform::Component {
  private:
   void RefreshEnabled() { SetEnabled(!actions.empty()); }
 
-  std::unordered_map<platform::Guid, SQueuedAction> actions;
+  using Actions = std::unordered_map<platform::Guid, SQueuedAction>;
+  // Takes the entry out of the queue, keeping its storage for the next timer.
+  void Recycle(Actions::iterator it);
+
+  Actions actions;
+  std::vector<Actions::node_type> spareNodes;
   CStructNonAllocArray<platform::Guid> actionsToExecute{10};  // ids due this frame, reused
   std::uint64_t nextSequence = 0;
 };

@@ -1,6 +1,7 @@
 #include "game/core/CBaseGame.h"
 
 #include "engine/core/CRunOnMainThread.h"
+#include "game/core/CAudioController.h"
 #include "engine/core/CTranslation.h"
 #include "game/core/CConnectionValidator.h"
 #include "game/core/CGameController.h"
@@ -33,6 +34,7 @@ void CBaseGame::RegisterTemplate() {
     child("RunOnMainThread")->AddComponent<ZuvoEngine::CRunOnMainThread>();
     child("Resources")->AddComponent<CResources>();
     child("SceneManager")->AddComponent<CSceneManager>();
+    BuildAudioController(*child("AudioController"));
     child("AdsManager")->AddComponent<CAdsManagerCobaltfern>();
     child("InAppUpdate")->AddComponent<CInAppUpdate>();
     child("UpdateScreen")->AddComponent<CUiUpdateScreen>();
@@ -46,6 +48,20 @@ void CBaseGame::RegisterTemplate() {
   });
 }
 
+void CBaseGame::BuildAudioController(platform::GameObject& object) {
+  auto* audio = object.AddComponent<CAudioController>();
+  using platform::audio::AudioMixer;
+  audio->mixer = std::make_shared<AudioMixer>(std::vector<AudioMixer::GroupSpec>{
+      {"Master", "", CAudioController::ExposedMasterGroupVolumeParameter},
+      {"Music", "Master", CAudioController::ExposedMusicGroupVolumeParameter},
+      {"Sfx", "Master", CAudioController::ExposedSfxGroupVolumeParameter},
+  });
+  audio->musicGroup = audio->mixer->FindGroup("Music");
+  audio->sfxGroup = audio->mixer->FindGroup("Sfx");
+  audio->poolSize = 16;
+  audio->poolHolder = &platform::GameObject::Create("AudioSourcePool", &object.transform())->transform();
+}
+
 void CBaseGame::Init() {
   CSingleton::Init();
   runOnMainThread = gameObject().GetComponentInChildren<ZuvoEngine::CRunOnMainThread>();
@@ -54,6 +70,7 @@ void CBaseGame::Init() {
 
   resources = gameObject().GetComponentInChildren<CResources>();
   sceneManager = gameObject().GetComponentInChildren<CSceneManager>();
+  audioController = gameObject().GetComponentInChildren<CAudioController>();
   loadingScreen = gameObject().GetComponentInChildren<CUiLoadingScreen>();
   connectionValidator = gameObject().GetComponentInChildren<CConnectionValidator>();
   versionScreen = gameObject().GetComponentInChildren<CVersionScreen>();
@@ -75,6 +92,7 @@ void CBaseGame::Init() {
   StartRoutine(NotificationRoutine());
 
   if (sceneManager != nullptr) sceneManager->Init();
+  if (audioController != nullptr) audioController->Init();
   if (adsManager != nullptr) {
     adsManager->SetRemoteConfig(firebase->RemoteConfig.get());
     adsManager->Initialize();

@@ -15,6 +15,7 @@ class CRunOnMainThread;
 
 namespace Cobaltfern {
 
+class CAudioController;
 class CResources;
 class CSceneManager;
 class CFirebase;
@@ -35,6 +36,7 @@ class CBaseGame : public ZuvoEngine::CSingleton<CBaseGame> {
 
   CResources* Resources() const { return resources; }
   CSceneManager* SceneManager() const { return sceneManager; }
+  CAudioController* AudioController() const { return audioController; }
   CFirebase* Firebase() const { return firebase.get(); }
   CSingular* Singular() const { return singular; }
   CUiLoadingScreen* LoadingScreen() const { return loadingScreen; }
@@ -63,6 +65,7 @@ class CBaseGame : public ZuvoEngine::CSingleton<CBaseGame> {
  private:
   CResources* resources = nullptr;
   CSceneManager* sceneManager = nullptr;
+  CAudioController* audioController = nullptr;
   std::unique_ptr<CFirebase> firebase;
   CSingular* singular = nullptr;
   CUiLoadingScreen* loadingScreen = nullptr;
@@ -75,6 +78,9 @@ class CBaseGame : public ZuvoEngine::CSingleton<CBaseGame> {
   std::unique_ptr<CNotificationsCobaltfern> notifications;
 
   platform::Routine NotificationRoutine();
+  // The audio controller's part of the template: the mixer (Master with Music and Sfx under it),
+  // its groups, the pool's size and holder.
+  static void BuildAudioController(platform::GameObject& object);
 };
 
 }  // namespace Cobaltfern

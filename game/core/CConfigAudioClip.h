@@ -1,40 +1,26 @@
 #pragma once
-// The sound configuration of one sound id: routing, alternative clips (resources paths),
-// volume and pitch ranges and an optional exclusive time window. This record holds the data;
-// playing it is the audio controller's part.
+// The game's sound configuration: one record per EAudio id in Content/AudioClips.json, its clips
+// given as resources paths ("Audio/Click") and loaded when the record is read. A clip file that
+// is missing or cannot be decoded is logged and left out; the record plays its other clips (a
+// record left with none plays nothing).
 
 #include <nlohmann/json_fwd.hpp>
 
-#include <cstdint>
-#include <limits>
-#include <string>
-#include <vector>
-
-#include "engine/core/CConfig.h"
+#include "engine/presentation/audio/CConfigAudioClipBase.h"
+#include "engine/presentation/audio/EAudioType.h"
 #include "game/core/Enums.h"
 
 namespace Cobaltfern {
 
-#define COBALTFERN_EAUDIOTYPE(X) X(None, 0) X(Sfx, 1) X(Music, 2)
-COBALTFERN_ENUM(EAudioType, COBALTFERN_EAUDIOTYPE)
-
-struct SAudioRange {
-  float minValue = 1.0f;
-  float maxValue = 1.0f;
+// The engine's sound types as a game enumeration: names in logs and in the JSON files.
+template <>
+struct EnumTraits<ZuvoEngine::EAudioType> {
+  using Enum = ZuvoEngine::EAudioType;
+  static constexpr std::string_view kTypeName = "EAudioType";
+  static constexpr EnumEntry<Enum> kMembers[] = {{Enum::None, "None"}, {Enum::Sfx, "Sfx"}, {Enum::Music, "Music"}};
 };
 
-class CConfigAudioClip : public ZuvoEngine::CConfig<EAudio> {
- public:
-  EAudioType AudioClipType() const { return audioClipType; }
-  const SAudioRange& Volume() const { return volume; }
-  float ExclusiveTimeWindow() const { return exclusiveTimeWindow; }
-
-  EAudioType audioClipType = EAudioType::None;
-  std::vector<std::string> clips;
-  SAudioRange volume;
-  SAudioRange pitch;
-  float exclusiveTimeWindow = std::numeric_limits<float>::quiet_NaN();  // NaN: no window
-};
+class CConfigAudioClip : public ZuvoEngine::CConfigAudioClipBase<EAudio> {};
 
 void from_json(const nlohmann::json& json, CConfigAudioClip& config);
 

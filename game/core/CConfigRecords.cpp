@@ -14,7 +14,28 @@
 #include "game/core/CConfigJson.h"
 #include "game/core/CConfigReward.h"
 #include "game/core/CConfigUnit.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Log.h"
+
+// The engine's sound settings in the configuration files: the type by name or number, a range
+// as {"minValue", "maxValue"} (a member left out keeps its default).
+namespace nlohmann {
+template <>
+struct adl_serializer<ZuvoEngine::EAudioType> {
+  static void from_json(const json& j, ZuvoEngine::EAudioType& value) {
+    value = Cobaltfern::EnumFromJson<ZuvoEngine::EAudioType>(j);
+  }
+  static void to_json(json& j, ZuvoEngine::EAudioType value) { j = Cobaltfern::EnumToJsonNumber(value); }
+};
+template <>
+struct adl_serializer<ZuvoEngine::RangedFloat> {
+  static void from_json(const json& j, ZuvoEngine::RangedFloat& value) {
+    if (!j.is_object()) throw json::type_error::create(302, "a range must be an object with minValue and maxValue", &j);
+    Cobaltfern::ConfigJson::Read(j, "minValue", value.minValue);
+    Cobaltfern::ConfigJson::Read(j, "maxValue", value.maxValue);
+  }
+};
+}  // namespace nlohmann
 
 namespace glm {
 
@@ -40,7 +61,6 @@ namespace Cobaltfern {
 
 COBALTFERN_DEFINE_ENUM_JSON(EParticleSystem)
 COBALTFERN_DEFINE_ENUM_JSON(ECurrencySize)
-COBALTFERN_DEFINE_ENUM_JSON(EAudioType)
 
 using ConfigJson::Read;
 using ConfigJson::ReadId;
@@ -60,11 +80,6 @@ const std::string* FindSprite(const std::vector<CConfigCurrency::SCurrencyImage>
 void from_json(const nlohmann::json& json, CConfigCurrency::SCurrencyImage& value) {
   Read(json, "Size", value.Size);
   Read(json, "Sprite", value.Sprite);
-}
-
-void from_json(const nlohmann::json& json, SAudioRange& value) {
-  Read(json, "minValue", value.minValue);
-  Read(json, "maxValue", value.maxValue);
 }
 
 const std::string* CConfigCurrency::GetIcon(ECurrencySize size) const {
@@ -245,10 +260,28 @@ void from_json(const nlohmann::json& json, CConfigUnit& config) {
 void from_json(const nlohmann::json& json, CConfigAudioClip& config) {
   ReadId(json, config.id);
   Read(json, "audioClipType", config.audioClipType);
-  Read(json, "clips", config.clips);
+  std::vector<std::string> paths;
+  Read(json, "clips", paths);
+  config.clips.clear();
+  config.clips.reserve(paths.size());
+  for (const std::string& path : paths) {
+    // LoadClip has said why; the record goes on with its other clips.
+    if (platform::audio::AudioClipPtr clip = platform::audio::LoadClip(path)) {
+      config.clips.push_back(std::move(clip));
+    } else {
+      platform::Log::Warning("Sound {0}: clip {1} is left out", config.id, path);
+    }
+  }
   Read(json, "volume", config.volume);
   Read(json, "pitch", config.pitch);
   Read(json, "exclusiveTimeWindow", config.exclusiveTimeWindow);
+  // A pitch of 0 never ends its clip and a negative one has no meaning here.
+  if (!(config.pitch.minValue > 0.0f) || !(config.pitch.maxValue > 0.0f)) {
+    throw nlohmann::json::other_error::create(
+        501, fmt::format("member \"pitch\": both ends must be above 0, not {} and {}", config.pitch.minValue,
+                         config.pitch.maxValue),
+        &json);
+  }
 }
 
 void from_json(const nlohmann::json& json, SRewardCurrency& value) {

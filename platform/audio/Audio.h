@@ -21,6 +21,11 @@ namespace platform::audio {
 // The mix runs at 48 kHz, stereo.
 constexpr int SampleRate = 48000;
 constexpr int OutputChannels = 2;
+// Volumes at or below this are silence.
+constexpr float MinDecibels = -80.0f;
+
+// Linear gain of a volume in decibels: 1 at 0 dB, 0 at -80 dB or below.
+float DecibelsToGain(float decibels);
 
 // Decoded sound: interleaved float frames (mono or stereo) at `frequency` frames a second.
 class AudioClip {
@@ -105,6 +110,8 @@ enum class AudioRolloffMode { Logarithmic, Linear };
 // A disabled source, or one on an inactive object, is silent and does not advance.
 class AudioSource : public Component {
  public:
+  ~AudioSource() override;
+
   AudioClipPtr clip;
   AudioMixerGroup* outputAudioMixerGroup = nullptr;
   bool loop = false;
@@ -127,6 +134,7 @@ class AudioSource : public Component {
 
  protected:
   void OnCreated() override;
+  void OnEnabled() override;  // plays when playOnAwake
   void OnDestroyed() override;
 
  private:
@@ -139,6 +147,8 @@ class AudioSource : public Component {
 // are heard as if at the listener's place (no pan, no attenuation).
 class AudioListener : public Component {
  public:
+  ~AudioListener() override;
+
   // While paused nothing is heard and no source advances.
   static void SetPause(bool paused);
   static bool pause();

@@ -1,36 +1,24 @@
 #include "game/interface/menus/settings/CMenuSettingsSounds.h"
 
 #include "engine/core/CMath.h"
+#include "game/core/CAudioController.h"
 #include "game/core/CBaseGame.h"
 #include "game/core/CPlayerDataManager.h"
 #include "game/interface/buttons/CUiSlider.h"
 #include "game/interface/menus/settings/CMenuSettings.h"
 #include "platform/core/Log.h"
 
-#if __has_include("game/core/CAudioController.h")
-#include "game/core/CAudioController.h"
-#define COBALTFERN_HAS_AUDIO_CONTROLLER 1
-#endif
-
 namespace Cobaltfern {
 namespace {
 
+CAudioController* Audio() { return CBaseGame::IsNull() ? nullptr : CBaseGame::Instance()->AudioController(); }
+
 void SetSfxVolume(float value) {
-#ifdef COBALTFERN_HAS_AUDIO_CONTROLLER
-  if (CBaseGame::IsNull()) return;
-  if (CAudioController* audio = CBaseGame::Instance()->AudioController()) audio->SetSfxVolume(value);
-#else
-  platform::Log::Info("Settings: effects volume {}", value);
-#endif
+  if (CAudioController* audio = Audio()) audio->SetSfxVolume(value);
 }
 
 void SetMusicVolume(float value) {
-#ifdef COBALTFERN_HAS_AUDIO_CONTROLLER
-  if (CBaseGame::IsNull()) return;
-  if (CAudioController* audio = CBaseGame::Instance()->AudioController()) audio->SetMusicVolume(value);
-#else
-  platform::Log::Info("Settings: music volume {}", value);
-#endif
+  if (CAudioController* audio = Audio()) audio->SetMusicVolume(value);
 }
 
 }  // namespace

@@ -49,10 +49,10 @@ TEST(ButtonSettingsInGame, AClickPlaysTheClickAndOpensTheSettingsMenu) {
   part->InitMenuPart();  // wired once
   EXPECT_EQ(button->onClick.ListenerCount(), 1);
 
-  CBattleAudio::ClearJournal();
+  platform::LogCapture log;
   button->onClick.Invoke();
   for (int i = 0; i < 3; ++i) platform::World::Frame();
-  EXPECT_EQ(CBattleAudio::Journal(), (std::vector<std::string>{"once Click"}));
+  EXPECT_EQ(buttontest::SoundsIn(log), (std::vector<std::string>{"Sound Click"}));
   EXPECT_TRUE(manager->IsMenuActive(ToId(EMenuId::Settings)));
 
   platform::World::Destroy(part);

@@ -82,10 +82,10 @@ TEST_F(GameButtons, ButtonSoundPlaysItsAudioOnEveryClickOnce) {
   sound->InitMenuPart();
   sound->InitMenuPart();  // found by two menus: still one sound a click
   Tap(kCentre);
-  EXPECT_EQ(CBattleAudio::Journal(), (std::vector<std::string>{"once Click"}));
+  EXPECT_EQ(Sounds(), (std::vector<std::string>{"Sound Click"}));
   sound->audioToPlay = EAudio::LuckyWheelClick;
   Tap(kCentre);
-  EXPECT_EQ(Sounds("once LuckyWheelClick"), 1);
+  EXPECT_EQ(Sounds("Sound LuckyWheelClick"), 1);
 
   // Without a dispatcher on its object the part says so and plays nothing.
   platform::LogCapture logs;

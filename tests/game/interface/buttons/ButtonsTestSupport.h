@@ -1,12 +1,13 @@
 #pragma once
 // A screen of 720 x 1280 with an event system and one ray-cast canvas at scale 1 (its centre is
-// (360, 640)), pointer presses stepped frame by frame, and the sound journal emptied.
+// (360, 640)), pointer presses stepped frame by frame, and the sounds asked for read from the log.
 
 #include <string>
+#include <vector>
 
-#include "game/arena/units/CBattleAudio.h"
 #include "game/interface/menus/CMenuCobaltfern.h"
 #include "platform/device/Screen.h"
+#include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
@@ -17,6 +18,15 @@
 namespace Cobaltfern::buttontest {
 
 inline const glm::vec2 kCentre{360.0f, 640.0f};
+
+// The sounds the interface asked for ("Sound Click" lines), in order.
+inline std::vector<std::string> SoundsIn(const platform::LogCapture& log) {
+  std::vector<std::string> sounds;
+  for (const platform::LogCapture::Line& line : log.Lines()) {
+    if (line.text.rfind("Sound ", 0) == 0) sounds.push_back(line.text);
+  }
+  return sounds;
+}
 
 // A game menu for the parts under test.
 class TestMenu final : public CMenuCobaltfern {
@@ -29,7 +39,7 @@ class ButtonsTest : public testsupport::UiWorldTest {
  protected:
   void SetUp() override {
     UiWorldTest::SetUp();
-    CBattleAudio::ClearJournal();
+    log.Clear();
   }
 
   platform::ui::RectTransform& Rect(const std::string& name, platform::ui::RectTransform& parent, glm::vec2 size,
@@ -67,11 +77,14 @@ class ButtonsTest : public testsupport::UiWorldTest {
     Down(p);
     Up(p);
   }
-  static int Sounds(const std::string& entry) {
+  std::vector<std::string> Sounds() const { return SoundsIn(log); }
+  int Sounds(const std::string& entry) const {
     int n = 0;
-    for (const std::string& e : CBattleAudio::Journal()) n += e == entry ? 1 : 0;
+    for (const std::string& e : Sounds()) n += e == entry ? 1 : 0;
     return n;
   }
+
+  platform::LogCapture log;
 
 };
 

@@ -61,13 +61,13 @@ class Switch : public ButtonsTest {
     return Rect(name, parent, {80, 20}).gameObject().AddComponent<platform::ui::Text>();
   }
 
-  // The switch at `value`, its menu's parts set up, the journal emptied.
+  // The switch at `value`, its menu's parts set up, the sounds so far forgotten.
   void Start(float value) {
     slider->Init(value);
     visual->InitMenuPart();
     values.clear();
     slider->OnValueChanged.AddListener({this, [this](float v) { values.push_back(v); }});
-    CBattleAudio::ClearJournal();
+    log.Clear();
   }
 
   void ExpectState(bool on) {
@@ -104,11 +104,11 @@ TEST_F(Switch, InitShowsTheStoredValueOnLabelsAndPicture) {
 TEST_F(Switch, ATapOnAnOnSwitchTurnsItOffWithTheClickOnPress) {
   Start(1.0f);
   Down(At(0.98f));
-  EXPECT_EQ(CBattleAudio::Journal(), (std::vector<std::string>{"once Click"}));
+  EXPECT_EQ(Sounds(), (std::vector<std::string>{"Sound Click"}));
   EXPECT_TRUE(slider->IsEnabled());
   Up(At(0.98f));
   ExpectState(false);
-  EXPECT_EQ(CBattleAudio::Journal().size(), 1u);  // no second sound on release
+  EXPECT_EQ(Sounds().size(), 1u);  // no second sound on release
 
   Tap(At(0.02f));  // and on again
   ExpectState(true);
@@ -139,7 +139,7 @@ TEST_F(Switch, TheClickAreaFlipsTheSwitchAndClicksOnce) {
   clickArea->Init(slider);  // handed the switch again: still wired once
   Tap({360.0f, 840.0f});
   ExpectState(true);
-  EXPECT_EQ(CBattleAudio::Journal(), (std::vector<std::string>{"once Click"}));
+  EXPECT_EQ(Sounds(), (std::vector<std::string>{"Sound Click"}));
   Tap({360.0f, 840.0f});
   ExpectState(false);
 }
@@ -154,7 +154,7 @@ TEST_F(Switch, DestroyedPartsLeaveTheSwitch) {
   EXPECT_EQ(selectable->OnHandlePointerDown.ListenerCount(), 0u);
   EXPECT_EQ(selectable->onValueChanged.ListenerCount(), 0);
   Tap(At(0.98f));  // the plain slider still works, nothing else runs
-  EXPECT_EQ(Sounds("once Click"), 0);
+  EXPECT_EQ(Sounds("Sound Click"), 0);
 }
 
 }  // namespace

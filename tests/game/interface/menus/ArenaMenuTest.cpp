@@ -23,7 +23,7 @@ class ArenaMenu : public GameMenuTest {
     CGameController::Instance()->GameSystemManager()->LoadGameSystem(EGameSystemType::Arena, false, {});
     for (int i = 0; i < 600 && !TakesPresses("MenuArena/ButtonSettings"); ++i) Frames(1);
     ASSERT_TRUE(TakesPresses("MenuArena/ButtonSettings"));
-    CBattleAudio::ClearJournal();
+    log.Clear();
   }
 };
 
@@ -42,7 +42,7 @@ TEST_F(ArenaMenu, OpensOnEnteringTheArenaAndOnlyItsButtonsTakePresses) {
 TEST_F(ArenaMenu, TheGearOpensTheSettingsOverItWithAClick) {
   EnterArena();
   Tap("MenuArena/ButtonSettings");
-  EXPECT_EQ(Sounds("once Click"), 1);
+  EXPECT_EQ(Sounds("Sound Click"), 1);
   Frames(30);
   EXPECT_TRUE(manager->IsMenuActive(ToId(EMenuId::Settings)));
   EXPECT_TRUE(manager->IsMenuActive(ToId(EMenuId::Arena)));

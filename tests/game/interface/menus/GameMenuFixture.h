@@ -10,11 +10,11 @@
 #include <string>
 
 #include "game/Game.h"
-#include "game/arena/units/CBattleAudio.h"
 #include "game/core/CBaseGame.h"
 #include "game/core/CGameController.h"
 #include "game/core/CPlayerDataManager.h"
 #include "game/interface/menus/CMenuManager.h"
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/device/Device.h"
@@ -73,12 +73,14 @@ class GameMenuTest : public ::testing::Test {
     const auto* text = element != nullptr ? element->gameObject().GetComponent<platform::ui::Text>() : nullptr;
     return text != nullptr ? text->text() : "<no label at " + path + ">";
   }
-  static int Sounds(const std::string& entry) {
+  // How often the interface asked for a sound ("Sound Click") since the log was last cleared.
+  int Sounds(const std::string& entry) const {
     int n = 0;
-    for (const std::string& e : CBattleAudio::Journal()) n += e == entry ? 1 : 0;
+    for (const platform::LogCapture::Line& line : log.Lines()) n += line.text == entry ? 1 : 0;
     return n;
   }
 
+  platform::LogCapture log;
   CMenuManager* manager = nullptr;
   CPlayerDataManager* data = nullptr;
 
@@ -97,7 +99,7 @@ class GameMenuTest : public ::testing::Test {
     data = CGameController::Instance()->PlayerDataManager();
     ASSERT_NE(manager, nullptr);
     ASSERT_NE(data, nullptr);
-    CBattleAudio::ClearJournal();
+    log.Clear();
   }
   static void RemoveSave() {
     std::error_code ignored;

@@ -12,6 +12,7 @@
 #include "GameMenuFixture.h"
 #include "game/arena/input/CEscapeController.h"
 #include "game/arena/input/CInputController.h"
+#include "game/core/CAudioController.h"
 #include "game/core/CPlayerDataSettings.h"
 #include "game/core/CSaveHandlerCobaltfern.h"
 #include "game/interface/buttons/CUiSlider.h"
@@ -55,7 +56,7 @@ class SettingsMenu : public GameMenuTest {
     manager->OpenSettings();
     Frames(30);
     ASSERT_TRUE(manager->IsMenuActive(kSettings));
-    CBattleAudio::ClearJournal();
+    log.Clear();
   }
   void Close() {
     Tap("MenuSettings/ButtonClose");
@@ -73,6 +74,7 @@ class SettingsMenu : public GameMenuTest {
     return element != nullptr ? element->gameObject().GetComponent<CUiSlider>() : nullptr;
   }
   CPlayerDataSettings& Saved() { return data->Settings(); }
+  static CAudioController* Audio() { return CBaseGame::Instance()->AudioController(); }
   // The choosers' labels.
   Labels Shown() const {
     return {Label("MenuSettings/QualityLabel"), Label("MenuSettings/FpsLabel")};
@@ -111,7 +113,7 @@ TEST_F(SettingsMenu, ArrowsStepAndStopAtTheEndsAndTheChoiceIsStoredWhenTheMenuCl
   EXPECT_EQ(platform::Application::targetFrameRate(), 30);
   EXPECT_EQ(SavedFile().Quality, ESettingsQuality::Medium);
   EXPECT_EQ(SavedFile().TargetFPS, ETargetFPS::FPS30);
-  EXPECT_EQ(Sounds("once Click"), 1);  // the menu's own, as it starts closing
+  EXPECT_EQ(Sounds("Sound Click"), 1);  // the menu's own, as it starts closing
 
   // The choosers keep their state: opened again, they show the stored choice.
   Open();
@@ -185,8 +187,15 @@ TEST_F(SettingsMenu, ADragAlongTheBatterySaverKeepsThePlayersChoices) {
 TEST_F(SettingsMenu, TheSoundSwitchMutesAtOnceAndTheRecordKeepsIt) {
   StartNewPlayer(6000);
   Open();
+  CAudioController* audio = Audio();
+  ASSERT_NE(audio, nullptr);
+  EXPECT_FLOAT_EQ(audio->GetSfxVolume(), 1.0f);
   Tap("MenuSettings/SliderSound");
   EXPECT_FALSE(Switch("SliderSound")->IsEnabled());
+  // Muted at once (-80 dB); the music plays on.
+  EXPECT_NEAR(audio->GetSfxVolume(), 0.0001f, 1e-6f);
+  EXPECT_TRUE(audio->IsSoundTypeMuted(ZuvoEngine::EAudioType::Sfx));
+  EXPECT_FLOAT_EQ(audio->GetMusicVolume(), 1.0f);
   EXPECT_FALSE(Saved().SoundEnabled);
   EXPECT_TRUE(Saved().MusicEnabled);
   // Saved by the end of the frame that changed it, without the menu closing.
@@ -195,13 +204,17 @@ TEST_F(SettingsMenu, TheSoundSwitchMutesAtOnceAndTheRecordKeepsIt) {
 
   Tap("MenuSettings/CaptionMusic");  // the caption flips its switch as well
   EXPECT_FALSE(Switch("SliderMusic")->IsEnabled());
+  EXPECT_TRUE(audio->IsSoundTypeMuted(ZuvoEngine::EAudioType::Music));
   EXPECT_FALSE(SavedFile().MusicEnabled);
   Tap("MenuSettings/SliderMusic");
+  EXPECT_FLOAT_EQ(audio->GetMusicVolume(), 1.0f);
   EXPECT_TRUE(SavedFile().MusicEnabled);
 
-  // The next run starts with sound off: the switch is off before the menu was ever opened.
+  // The next run starts with sound off, in the mixer too, before the menu was ever opened.
   Restart();
   EXPECT_FALSE(Saved().SoundEnabled);
+  EXPECT_TRUE(Audio()->IsSoundTypeMuted(ZuvoEngine::EAudioType::Sfx));
+  EXPECT_FALSE(Audio()->IsSoundTypeMuted(ZuvoEngine::EAudioType::Music));
   auto* sounds = Part<CMenuSettingsSounds>();
   ASSERT_NE(sounds, nullptr);
   EXPECT_FALSE(sounds->soundSlider.Get()->IsEnabled());
@@ -226,7 +239,7 @@ TEST_F(SettingsMenu, ItClosesByItsButtonByTheBackKeyAndByATapOutsideItsPanel) {
     c.close();
     Frames(30);
     EXPECT_FALSE(manager->IsMenuActive(kSettings)) << c.how;
-    EXPECT_GE(Sounds("once Click"), 1) << c.how;
+    EXPECT_GE(Sounds("Sound Click"), 1) << c.how;
   }
   // The back key, as everywhere, also asks for the exit dialog once the menu has gone.
   EXPECT_TRUE(manager->IsMenuActive(ToId(EMenuId::BasicDialog)));

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "game/Game.h"
-#include "game/arena/units/CBattleAudio.h"
 #include "game/core/CBaseGame.h"
 #include "game/core/CGameController.h"
 #include "game/interface/menus/CMenuCobaltfern.h"
 #include "game/interface/menus/CMenuManager.h"
 #include "game/interface/menus/CMenuTryCloseOnClick.h"
+#include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
@@ -57,7 +57,7 @@ class TryCloseOnClick : public ::testing::Test {
     menu = manager->GetExistingMenu<PanelMenu>(ToId(EMenuId::CrossPromo));
     ASSERT_NE(menu, nullptr);
     ASSERT_TRUE(manager->IsMenuActive(ToId(EMenuId::CrossPromo)));
-    CBattleAudio::ClearJournal();
+    log.Clear();
   }
   void TearDown() override { platform::World::Reset(); }
 
@@ -73,6 +73,16 @@ class TryCloseOnClick : public ::testing::Test {
     Frames(2);
   }
 
+  // The sounds asked for since the menu opened ("Sound Click" lines).
+  std::vector<std::string> Sounds() const {
+    std::vector<std::string> sounds;
+    for (const platform::LogCapture::Line& line : log.Lines()) {
+      if (line.text.rfind("Sound ", 0) == 0) sounds.push_back(line.text);
+    }
+    return sounds;
+  }
+
+  platform::LogCapture log;
   CMenuManager* manager = nullptr;
   PanelMenu* menu = nullptr;
 };
@@ -84,16 +94,16 @@ TEST_F(TryCloseOnClick, ATapOverThePartOrDuringAnAnimationClosesNothing) {
   menu->SetAnimationBlocker(true, &blocker);
   TapAt(glm::vec2(40.0f, 40.0f));
   EXPECT_TRUE(manager->IsMenuActive(ToId(EMenuId::CrossPromo)));
-  EXPECT_TRUE(CBattleAudio::Journal().empty());
+  EXPECT_TRUE(Sounds().empty());
 }
 
 TEST_F(TryCloseOnClick, ATapOutsideClosesTheMenuWithAClick) {
   TapAt(glm::vec2(40.0f, 40.0f));
   EXPECT_FALSE(manager->IsMenuActive(ToId(EMenuId::CrossPromo)));
-  EXPECT_EQ(CBattleAudio::Journal(), (std::vector<std::string>{"once Click"}));
+  EXPECT_EQ(Sounds(), (std::vector<std::string>{"Sound Click"}));
   // Closed, it no longer listens: a second tap outside plays nothing.
   TapAt(glm::vec2(40.0f, 40.0f));
-  EXPECT_EQ(CBattleAudio::Journal().size(), 1u);
+  EXPECT_EQ(Sounds().size(), 1u);
 }
 
 }  // namespace
