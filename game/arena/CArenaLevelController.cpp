@@ -16,6 +16,7 @@
 #include "game/core/CEconomyController.h"
 #include "game/core/CPlayerDataManager.h"
 #include "game/core/CResources.h"
+#include "game/interface/menus/CMenuManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 
@@ -43,6 +44,11 @@ void CArenaLevelController::Init(CArena* pArena) {
     };
     cameraToArena = [move](float speed) { move(ECameraPosition::Arena, speed); };
     cameraToBoss = [move](float speed) { move(ECameraPosition::Boss, speed); };
+  }
+  if (CMenuManager* menus = game != nullptr ? game->MenuManager() : nullptr) {
+    openArenaMenu = [menus = platform::Ref<CMenuManager>(menus)] {
+      if (CMenuManager* manager = menus.Get()) manager->OpenArena();
+    };
   }
   if (CGameScreen* screen = game != nullptr ? game->GameScreen() : nullptr) {
     showBackground = [screen](EBattleResult result, std::function<void()> onComplete) {

@@ -8,6 +8,8 @@
 #include "game/core/CPlayerDataManager.h"
 #include "game/interface/CGameScreen.h"
 #include "game/interface/menus/CMenuBasicDialog.h"
+#include "game/interface/menus/arena/CMenuArena.h"
+#include "game/interface/menus/settings/CMenuSettings.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/Canvas.h"
@@ -93,7 +95,11 @@ platform::Routine CMenuManagerQueue::TryOpenMenu() {
 
 // ---- CMenuManager ----
 
-void CMenuManager::RegisterTemplates() { CMenuBasicDialog::RegisterTemplate(); }
+void CMenuManager::RegisterTemplates() {
+  CMenuBasicDialog::RegisterTemplate();
+  CMenuSettings::RegisterTemplate();
+  CMenuArena::RegisterTemplate();
+}
 
 void CMenuManager::Build(platform::GameObject& parent) {
   platform::ui::RectTransform& rt = platform::ui::CreateUiObject(ObjectName, nullptr);
@@ -103,11 +109,17 @@ void CMenuManager::Build(platform::GameObject& parent) {
   rt.gameObject().AddComponent<platform::ui::CanvasScaler>();
   rt.gameObject().AddComponent<platform::ui::GraphicRaycaster>();
   auto* manager = rt.gameObject().AddComponent<CMenuManager>();
-  ZuvoEngine::CMenuReference dialog;
-  dialog.Menu = CMenuBasicDialog::TemplatePath;
-  dialog.MenuId = ToId(EMenuId::BasicDialog);
-  dialog.LazyInitialization = true;
-  manager->menuTemplates.push_back(dialog);
+  const auto add = [manager](const char* path, EMenuId id, bool lazy) {
+    ZuvoEngine::CMenuReference reference;
+    reference.Menu = path;
+    reference.MenuId = ToId(id);
+    reference.LazyInitialization = lazy;
+    manager->menuTemplates.push_back(reference);
+  };
+  add(CMenuBasicDialog::TemplatePath, EMenuId::BasicDialog, true);
+  add(CMenuArena::TemplatePath, EMenuId::Arena, false);
+  // Made at the manager's set-up: its parts give the mixer the saved sound and music choices.
+  add(CMenuSettings::TemplatePath, EMenuId::Settings, false);
 }
 
 void CMenuManager::Init() {
@@ -148,6 +160,11 @@ void CMenuManager::OnMenuClosed(ZuvoEngine::CMenuBase* pMenu) {
 bool CMenuManager::ProcessEscape() {
   if (IsActive()) TryEscapeCurrentMenu();
   return IsActive();
+}
+
+void CMenuManager::OpenArena() {
+  OpenMenu<CMenuArena>(
+      ToId(EMenuId::Arena), [](CMenuArena* menu) { if (menu != nullptr) menu->InitData(); }, {}, true);
 }
 
 void CMenuManager::OpenMenuAndDoNoCloseCurrent(EMenuId id) { OpenMenuAction(ToId(id), {}, {}, false, std::nullopt); }

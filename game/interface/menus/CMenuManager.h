@@ -80,6 +80,8 @@ class CMenuManager : public ZuvoEngine::CMenuManagerBase, public CEscapeControll
   bool ProcessEscape() override;
 
   // --- Openers --------------------------------------------------------------------------------
+  // Closes the current menu, opens the arena menu and refreshes it.
+  void OpenArena();
   void OpenSettings() { OpenMenuAndDoNoCloseCurrent(EMenuId::Settings); }
   void OpenZibForFree() { OpenMenuAndDoNoCloseCurrent(EMenuId::UnitForFree); }
   void OpenCrossPromo() { OpenMenuAndDoNoCloseCurrent(EMenuId::CrossPromo); }

@@ -13,6 +13,8 @@
 #include "game/interface/menus/CMenuBasicDialog.h"
 #include "game/interface/menus/CMenuCobaltfern.h"
 #include "game/interface/menus/CMenuManager.h"
+#include "game/interface/menus/arena/CMenuArena.h"
+#include "game/interface/menus/arena/IMenuArenaComponent.h"
 #include "platform/core/Resources.h"
 #include "platform/device/Screen.h"
 #include "platform/ui/RectTransform.h"
@@ -33,6 +35,23 @@ class TestGameMenu : public CMenuCobaltfern {
   }
 };
 
+// An arena menu part that notes each call.
+class RecordingArenaPart : public CMenuArenaComponent {
+ public:
+  static inline std::vector<std::string>* journal = nullptr;
+  void Init(CMenuArena* pMenu) override {
+    CMenuArenaComponent::Init(pMenu);
+    Note(pMenu != nullptr ? "init" : "init without menu");
+  }
+  void InitData() override { Note("data"); }
+  void Release() override { Note("release"); }
+
+ private:
+  static void Note(const std::string& what) {
+    if (journal != nullptr) journal->push_back(what);
+  }
+};
+
 void RegisterTestMenu(const std::string& path, EMenuId id) {
   platform::Resources::RegisterTemplate(path, [id](platform::GameObject& root) {
     root.AddComponent<platform::ui::RectTransform>();
@@ -49,13 +68,24 @@ class GameMenus : public testsupport::WorldTest {
     CMenuManager::RegisterTemplates();
     RegisterTestMenu("Menus/TestRateUs", EMenuId::RateUs);
     RegisterTestMenu("Menus/TestSettings", EMenuId::Settings);
+    RecordingArenaPart::journal = &arenaParts;
+    platform::Resources::RegisterTemplate("Menus/TestArena", [](platform::GameObject& root) {
+      platform::ui::RectTransform& rt = *root.AddComponent<platform::ui::RectTransform>();
+      root.AddComponent<CMenuArena>();
+      platform::ui::CreateUiObject("Part", &rt).gameObject().AddComponent<RecordingArenaPart>();
+    });
     root = platform::GameObject::Create("GameController");
     CGameScreen::Build(*root);
     screen = root->GetComponentInChildren<CGameScreen>(true);
     screen->Init();
     CMenuManager::Build(*root);
     manager = root->GetComponentInChildren<CMenuManager>(true);
-    for (auto [path, id] : {std::pair{"Menus/TestRateUs", EMenuId::RateUs}, {"Menus/TestSettings", EMenuId::Settings}}) {
+    // Of the game's own menus only the dialog: these tests bring their own menus under the ids.
+    std::erase_if(manager->menuTemplates, [](const ZuvoEngine::CMenuReference& reference) {
+      return reference.MenuId != ToId(EMenuId::BasicDialog);
+    });
+    for (auto [path, id] : {std::pair{"Menus/TestRateUs", EMenuId::RateUs}, {"Menus/TestSettings", EMenuId::Settings},
+                            {"Menus/TestArena", EMenuId::Arena}}) {
       ZuvoEngine::CMenuReference reference;
       reference.Menu = path;
       reference.MenuId = ToId(id);
@@ -68,6 +98,7 @@ class GameMenus : public testsupport::WorldTest {
   }
   void TearDown() override {
     TestGameMenu::journal = nullptr;
+    RecordingArenaPart::journal = nullptr;
     WorldTest::TearDown();
   }
 
@@ -77,6 +108,7 @@ class GameMenus : public testsupport::WorldTest {
   }
 
   std::vector<std::string> opened;
+  std::vector<std::string> arenaParts;
   platform::GameObject* root = nullptr;
   CGameScreen* screen = nullptr;
   CMenuManager* manager = nullptr;
@@ -144,6 +176,23 @@ TEST_F(GameMenus, BackGivesOneExitDialogAndNotWhileTheScreenIsBlocked) {
   EXPECT_EQ(DialogsOpened(), 0);
   EXPECT_FALSE(manager->IsMenuActiveOrInQueue(ToId(EMenuId::BasicDialog)));
   EXPECT_EQ(quits, 0);
+}
+
+TEST_F(GameMenus, OpenArenaClosesTheCurrentMenuAndRefreshesTheArenaPartsAtEveryOpening) {
+  EXPECT_EQ(arenaParts, std::vector<std::string>{"init"});  // set up once, with the manager
+  manager->OpenSettings();
+  manager->OpenArena();
+  Frames(2);
+  EXPECT_FALSE(manager->IsMenuActive(ToId(EMenuId::Settings)));
+  EXPECT_TRUE(manager->IsMenuActive(ToId(EMenuId::Arena)));
+  EXPECT_EQ(arenaParts, (std::vector<std::string>{"init", "data"}));
+  manager->OpenArena();  // open already: closed (its parts released) and opened again
+  Frames(2);
+  EXPECT_TRUE(manager->IsMenuActive(ToId(EMenuId::Arena)));
+  EXPECT_EQ(arenaParts, (std::vector<std::string>{"init", "data", "release", "data"}));
+  // The back key never closes it.
+  EXPECT_FALSE(manager->TryEscapeCurrentMenu());
+  EXPECT_TRUE(manager->IsMenuActive(ToId(EMenuId::Arena)));
 }
 
 TEST_F(GameMenus, BossWarningAnnouncesTheNextTenth) {

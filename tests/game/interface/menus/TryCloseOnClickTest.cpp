@@ -25,7 +25,7 @@ namespace {
 
 class PanelMenu : public CMenuCobaltfern {
  public:
-  int GetMenuId() const override { return ToId(EMenuId::Settings); }
+  int GetMenuId() const override { return ToId(EMenuId::CrossPromo); }
 };
 
 class TryCloseOnClick : public ::testing::Test {
@@ -45,18 +45,18 @@ class TryCloseOnClick : public ::testing::Test {
       root.AddComponent<PanelMenu>()->streachToFullscreen = true;
       platform::ui::RectTransform& panel = platform::ui::CreateUiObject("Panel", &rt);
       panel.SetSizeDelta(glm::vec2(200.0f));
-      panel.gameObject().AddComponent<CMenuTryCloseOnClick>()->menuToClose = EMenuId::Settings;
+      panel.gameObject().AddComponent<CMenuTryCloseOnClick>()->menuToClose = EMenuId::CrossPromo;
     });
     ZuvoEngine::CMenuReference reference;
     reference.Menu = "Tests/PanelMenu";
-    reference.MenuId = ToId(EMenuId::Settings);
+    reference.MenuId = ToId(EMenuId::CrossPromo);
     reference.LazyInitialization = true;
     manager->menuTemplates.push_back(reference);
-    manager->OpenSettings();
+    manager->OpenCrossPromo();  // an id the game has no menu for yet
     Frames(3);
-    menu = manager->GetExistingMenu<PanelMenu>(ToId(EMenuId::Settings));
+    menu = manager->GetExistingMenu<PanelMenu>(ToId(EMenuId::CrossPromo));
     ASSERT_NE(menu, nullptr);
-    ASSERT_TRUE(manager->IsMenuActive(ToId(EMenuId::Settings)));
+    ASSERT_TRUE(manager->IsMenuActive(ToId(EMenuId::CrossPromo)));
     log.Clear();
   }
   void TearDown() override { platform::World::Reset(); }
@@ -89,17 +89,17 @@ class TryCloseOnClick : public ::testing::Test {
 
 TEST_F(TryCloseOnClick, ATapOverThePartOrDuringAnAnimationClosesNothing) {
   TapAt(glm::vec2(360.0f, 640.0f));  // the panel's middle
-  EXPECT_TRUE(manager->IsMenuActive(ToId(EMenuId::Settings)));
+  EXPECT_TRUE(manager->IsMenuActive(ToId(EMenuId::CrossPromo)));
   int blocker = 0;
   menu->SetAnimationBlocker(true, &blocker);
   TapAt(glm::vec2(40.0f, 40.0f));
-  EXPECT_TRUE(manager->IsMenuActive(ToId(EMenuId::Settings)));
+  EXPECT_TRUE(manager->IsMenuActive(ToId(EMenuId::CrossPromo)));
   EXPECT_TRUE(Sounds().empty());
 }
 
 TEST_F(TryCloseOnClick, ATapOutsideClosesTheMenuWithAClick) {
   TapAt(glm::vec2(40.0f, 40.0f));
-  EXPECT_FALSE(manager->IsMenuActive(ToId(EMenuId::Settings)));
+  EXPECT_FALSE(manager->IsMenuActive(ToId(EMenuId::CrossPromo)));
   EXPECT_EQ(Sounds(), (std::vector<std::string>{"Sound Click"}));
   // Closed, it no longer listens: a second tap outside plays nothing.
   TapAt(glm::vec2(40.0f, 40.0f));
