@@ -37,6 +37,7 @@
 #include "platform/scene/RenderSystem.h"
 
 #include "bench/CountingAllocator.h"
+#include "platform/audio/Audio.h"
 
 namespace {
 using benchsupport::allocations;
@@ -141,6 +142,7 @@ SBattleRun RunBattle() {
   platform::NullRenderer renderer;
   const std::function<void()> frame = [&] {
     platform::World::Frame([&] { platform::RenderSystem::Render(renderer); });
+    platform::audio::AudioSystem::Mix(1.0 / 60.0);  // the mixer runs as in the game's frame loop
   };
   CGameController::Instance()->GameSystemManager()->LoadGameSystem(EGameSystemType::Arena, false, {});
   for (int i = 0; i < 5; ++i) frame();

@@ -14,7 +14,7 @@
 #include "game/arena/CArenaLevelController.h"
 #include "game/arena/battle/CArenaWheel.h"
 #include "game/arena/grid/CArenaGrid.h"
-#include "game/arena/units/CBattleAudio.h"
+#include "game/core/GameSound.h"
 #include "game/arena/units/CUnitBase.h"
 #include "game/arena/units/CUnitManager.h"
 #include "game/core/CBaseGame.h"
@@ -79,7 +79,7 @@ platform::Routine CArenaLevelController::EvaluateBattle() {
 }
 
 platform::Routine CArenaLevelController::WinBattle() {
-  CBattleAudio::PlayOnce(EAudio::Win);
+  PlaySound(EAudio::Win);
   if (playEffect) playEffect(EParticleSystem::Victory, glm::vec3(0.0f));
   co_await platform::WaitSeconds{1.0f};
   if (addShake) addShake(ResultShake);
@@ -89,7 +89,7 @@ platform::Routine CArenaLevelController::WinBattle() {
 }
 
 platform::Routine CArenaLevelController::LoseBattle() {
-  CBattleAudio::PlayOnce(EAudio::Lose);
+  PlaySound(EAudio::Lose);
   if (playEffect) playEffect(EParticleSystem::Defeat, glm::vec3(0.0f));
   co_await platform::WaitSeconds{1.3f};
   if (addShake) addShake(ResultShake);
@@ -98,7 +98,7 @@ platform::Routine CArenaLevelController::LoseBattle() {
 }
 
 platform::Routine CArenaLevelController::DrawBattle() {
-  CBattleAudio::PlayOnce(EAudio::Lose);
+  PlaySound(EAudio::Lose);
   if (playEffect) playEffect(EParticleSystem::Defeat, glm::vec3(0.0f));
   co_await platform::WaitSeconds{2.0f};
   EndBattle(EBattleResult::Draw);

@@ -15,6 +15,7 @@
 #include "game/core/CLayer.h"
 #include "game/core/CPlayerDataManager.h"
 #include "game/core/CPlayerDataUnits.h"
+#include "game/core/GameSound.h"
 #include "game/services/CAnalytics.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -48,7 +49,7 @@ EUnit KindOf(const CUnitBase* unit) {
 
 CArenaMovement::CArenaMovement() {
   pointerGroundPoint = MainCameraGroundPoint;
-  playSound = [](EAudio sound) { platform::Log::Info("CArenaMovement: sound {}", sound); };
+  playSound = [](EAudio sound) { PlaySound(sound); };
   playEffect = [](EParticleSystem effect, glm::vec3 at) {
     platform::Log::Info("CArenaMovement: effect {} at ({}, {}, {})", effect, at.x, at.y, at.z);
   };

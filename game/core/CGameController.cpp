@@ -1,4 +1,5 @@
 #include "game/core/CGameController.h"
+#include "game/core/GameSound.h"
 
 #include <fmt/format.h>
 
@@ -72,6 +73,7 @@ class RemoteValues final : public IRemoteValues {
 class GameDataServices final : public IPlayerDataServices {
  public:
   void ShowToast(std::string_view localisationKey) override { CUiSimpleTooltip::ShowOnGameRoot(localisationKey); }
+  void PlayCoinsSound() override { PlaySound(EAudio::Coins); }
   std::optional<SUnitRecordInfo> GetConfigUnit(EUnit kind) override {
     const CResources* resources = Tables();
     if (resources == nullptr) return IPlayerDataServices::GetConfigUnit(kind);

@@ -1,9 +1,9 @@
 // wav_probe: reads a 16-bit PCM WAV file for the sound tests.
 //   wav_probe FILE info              "channels C rate R frames N seconds S peak P"
 //   wav_probe FILE rms T0 T1 [...]   one line per span [T0, T1) seconds: its RMS in dBFS
-//   wav_probe FILE onsets            one line per onset: its time in seconds
-// An onset is a 5 ms block at least 6 dB louder than the 40 ms before it and above -45 dBFS;
-// after one, the next 30 ms are not searched. Silence reads as -200 dBFS.
+//   wav_probe FILE onsets [RISE FLOOR] one line per onset: its time in seconds
+// An onset is a 5 ms block at least RISE dB (default 6) louder than the 40 ms before it and above
+// FLOOR dBFS (default -45); after one, the next 30 ms are not searched. Silence reads as -200 dBFS.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -112,6 +112,8 @@ int main(int argc, char** argv) {
     const std::size_t block = static_cast<std::size_t>(wav.rate) / 200;  // 5 ms
     const std::size_t history = 8;                                       // 40 ms
     const std::size_t refractory = 6;                                    // 30 ms
+    const double rise = argc > 3 ? std::atof(argv[3]) : 6.0;
+    const double floor = argc > 4 ? std::atof(argv[4]) : -45.0;
     if (block == 0) return 1;
     std::vector<double> energy;
     for (std::size_t i = 0; i + block <= wav.mono.size(); i += block) energy.push_back(MeanSquare(wav, i, i + block));
@@ -121,7 +123,7 @@ int main(int argc, char** argv) {
       double before = 0.0;
       for (std::size_t k = b - history; k < b; ++k) before += energy[k];
       before /= static_cast<double>(history);
-      if (Db(energy[b]) > -45.0 && Db(energy[b]) >= Db(before) + 6.0) {
+      if (Db(energy[b]) > floor && Db(energy[b]) >= Db(before) + rise) {
         std::printf("%.4f\n", static_cast<double>(b * block) / wav.rate);
         quietUntil = b + refractory;
       }

@@ -254,6 +254,18 @@ void CAudioSourceWrapper::DoCleanUp() {
   currentlyPlaying = EAudioType::None;
   // The next sound on this wrapper chooses again; a persistent mark does not carry over to it.
   isPersistent = false;
+  ++plays;
+}
+
+CPlayingSound::CPlayingSound(CAudioSourceWrapper* w) {
+  if (w == nullptr || !w->IsUsed()) return;
+  wrapper = w;
+  play = w->plays;
+}
+
+CAudioSourceWrapper* CPlayingSound::Get() const {
+  CAudioSourceWrapper* w = wrapper.Get();
+  return w != nullptr && w->plays == play && w->IsUsed() ? w : nullptr;
 }
 
 void CAudioSourceWrapper::ReleaseUnplayed() {

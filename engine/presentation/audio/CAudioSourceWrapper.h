@@ -11,6 +11,7 @@
 // clip's length at the source's pitch; a clean-up that comes earlier (a stop) cancels it, so a
 // wrapper that is reused is never stopped by the timer of its previous sound.
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -125,6 +126,27 @@ class CAudioSourceWrapper final : public platform::Component, public IAudioSourc
   std::optional<platform::Guid> cleanupTimer;
   bool isPersistent = false;
   bool cleaningUp = false;
+  std::uint32_t plays = 0;  // clean-ups so far: which of this wrapper's sounds is the current one
+
+  friend class CPlayingSound;
+};
+
+// A sound someone holds on to (a unit's engine loop, the arena's ambience): the wrapper that took
+// it and which of its sounds it was. Once that sound has ended (its clip ran out, a stop-all
+// took it) the hold is empty, even though the wrapper may be playing another sound by then, so
+// a late fade or stop never reaches someone else's sound.
+class CPlayingSound {
+ public:
+  CPlayingSound() = default;
+  // Holds the wrapper's current sound; nothing for null or a wrapper with nothing playing.
+  explicit CPlayingSound(CAudioSourceWrapper* wrapper);
+  // The wrapper while it still plays the held sound, else null.
+  CAudioSourceWrapper* Get() const;
+  void Reset() { *this = CPlayingSound(); }
+
+ private:
+  platform::Ref<CAudioSourceWrapper> wrapper;
+  std::uint32_t play = 0;
 };
 
 }  // namespace ZuvoEngine

@@ -5,6 +5,7 @@
 #include "game/arena/input/CInputController.h"
 #include "game/core/CGameController.h"
 #include "game/core/CPlayerDataManager.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Time.h"
 #include "platform/device/Screen.h"
@@ -47,6 +48,8 @@ void CCameraController::RegisterTemplate() {
     camera->farClipPlane = 200.0f;
     camera->backgroundColor = {0.58f, 0.72f, 0.86f, 1.0f};
     controller->gameCamera = camera;
+    // The ears of the game are on its camera.
+    cameraObject->AddComponent<platform::audio::AudioListener>();
 
     platform::GameObject* positionsRoot = platform::GameObject::Create("Positions", &root.transform());
     auto* movement = platform::GameObject::Create("Movement", &root.transform())->AddComponent<CCameraMovement>();

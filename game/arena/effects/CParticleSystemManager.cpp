@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "game/arena/effects/CParticleSystem.h"
-#include "game/arena/units/CBattleAudio.h"
+#include "game/core/GameSound.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/core/World.h"
@@ -52,7 +52,7 @@ void CParticleSystemManager::Spawn(EParticleSystem kind, const glm::vec3& positi
                                    const glm::vec3& scale) {
   const auto it = pool.find(kind);
   if (it == pool.end()) return;
-  if (kind == EParticleSystem::BuyUnit) CBattleAudio::PlayOnce(EAudio::Puff);
+  if (kind == EParticleSystem::BuyUnit) PlaySound(EAudio::Puff);
   if (it->second->IsEmpty()) Instantiate(kind, SQueueRules::GrowParticleSystem);
   CParticleSystem* effect = it->second->Dequeue();
   if (effect == nullptr) return;

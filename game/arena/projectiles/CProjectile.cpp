@@ -7,7 +7,7 @@
 
 #include "game/arena/effects/CParticleSystemManager.h"
 #include "game/arena/projectiles/CProjectileManager.h"
-#include "game/arena/units/CBattleAudio.h"
+#include "game/core/GameSound.h"
 #include "game/arena/units/CUnitBase.h"
 #include "game/core/CTime.h"
 #include "platform/particles/ParticleSystem.h"
@@ -130,7 +130,7 @@ void CProjectile::DealDamage() {
   CUnitBase* shooter = originUnit.Get();
   CUnitBase* target = targetUnit.Get();
   if (shooter != nullptr && target != nullptr) target->DealDamage(SUnitDamage(shooter, position));
-  CBattleAudio::PlayOnce(EAudio::HitTank);
+  PlaySound(EAudio::HitTank);
 }
 
 void CProjectile::ProcessParticle() {

@@ -9,6 +9,7 @@
 #include "game/core/CBaseGame.h"
 #include "game/core/CPlayerDataManager.h"
 #include "game/core/CResources.h"
+#include "game/core/GameSound.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Resources.h"
@@ -46,14 +47,20 @@ void CArenaSound::PlaySound(EArena arena) {
   Release();
   const CConfigArena* config = arenas != nullptr ? arenas->GetConfig(arena, false) : nullptr;
   if (config == nullptr) return;
-  // Only a loop that really plays is held (a muted or missing sound gives none).
-  if (playLoop && playLoop(config->AmbientAudio())) playing = config->AmbientAudio();
+  // Only a loop that really plays is held (a missing sound gives the do-nothing handle).
+  source = ZuvoEngine::CPlayingSound(SourceOf(Cobaltfern::PlaySound(config->AmbientAudio(), true)));
+  playing = source.Get() != nullptr ? config->AmbientAudio() : EAudio::None;
 }
 
 void CArenaSound::Release() {
-  if (playing == EAudio::None) return;
-  if (fadeOut) fadeOut(playing);
+  const ZuvoEngine::CPlayingSound fading = source;
+  source.Reset();
   playing = EAudio::None;
+  ZuvoEngine::CAudioSourceWrapper* wrapper = fading.Get();
+  if (wrapper == nullptr) return;
+  wrapper->FadeOut(1.0f, 0.0f, [fading] {
+    if (ZuvoEngine::CAudioSourceWrapper* w = fading.Get()) w->StopPlaying();
+  });
 }
 
 void CArenaGenerator::Init(CArena* pArena) {

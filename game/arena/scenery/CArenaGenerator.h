@@ -14,6 +14,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/presentation/audio/CAudioSourceWrapper.h"
 #include "game/core/CResourceManager.h"
 #include "game/core/Enums.h"
 #include "platform/core/Component.h"
@@ -77,18 +78,16 @@ class CArenaSound : public platform::Component {
   void Init(const CResourceManagerArena* arenas);
   // Fades the previous loop out, then plays the arena's loop.
   void PlaySound(EArena arena);
-  // Fades the loop out over 1 second.
+  // Fades the loop out over 1 second, then stops it; forgets it at once.
   void Release();
-  EAudio Playing() const { return playing; }
-
-  // The audio controller's loop and fade-out; until it exists these do nothing and the arena is
-  // silent.
-  std::function<bool(EAudio)> playLoop;
-  std::function<void(EAudio)> fadeOut;
+  // The loop that plays (None when nothing does: no arena record, or a missing or muted sound).
+  EAudio Playing() const { return source.Get() != nullptr ? playing : EAudio::None; }
 
  private:
   const CResourceManagerArena* arenas = nullptr;
   EAudio playing = EAudio::None;
+  // The pooled source of the playing loop, held only when one took the sound.
+  ZuvoEngine::CPlayingSound source;
 };
 
 class CArenaGenerator : public platform::Component {

@@ -7,7 +7,7 @@
 
 #include "engine/core/CMath.h"
 #include "game/arena/ai/CUnitStates.h"
-#include "game/arena/units/CBattleAudio.h"
+#include "game/core/GameSound.h"
 #include "game/arena/units/CUnitBase.h"
 #include "game/arena/units/CUnitComponents.h"
 #include "game/arena/units/CUnitMaterial.h"
@@ -164,7 +164,7 @@ void CUnitBase::OnUnitCommand(CUnitCommand* command) {
       break;
     }
     case EUnitCommandType::Sound:
-      CBattleAudio::PlayOnce(static_cast<CUnitCommandSound*>(command)->Audio);
+      PlaySound(static_cast<CUnitCommandSound*>(command)->Audio);
       break;
     case EUnitCommandType::Shake:
       if (manager != nullptr) manager->AddShake(static_cast<CUnitCommandShake*>(command)->Intensity);
@@ -288,13 +288,17 @@ void CUnitTime::Update() {
 void CUnitSound::PlaySound() {
   Release();
   if (unit->Config() == nullptr) return;
-  source = CBattleAudio::PlayLoop(unit->Config()->SoundAmbient());
+  source = ZuvoEngine::CPlayingSound(SourceOf(Cobaltfern::PlaySound(unit->Config()->SoundAmbient(), true)));
 }
 
 void CUnitSound::Release() {
-  if (source == 0) return;
-  CBattleAudio::FadeOut(source, 0.5f);
-  source = 0;
+  const ZuvoEngine::CPlayingSound fading = source;
+  source.Reset();
+  ZuvoEngine::CAudioSourceWrapper* playing = fading.Get();
+  if (playing == nullptr) return;
+  playing->FadeOut(0.5f, 0.0f, [fading] {
+    if (ZuvoEngine::CAudioSourceWrapper* wrapper = fading.Get()) wrapper->StopPlaying();
+  });
 }
 
 // ---------------------------------------------------------------------------------------------

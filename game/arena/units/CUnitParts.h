@@ -8,6 +8,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "engine/presentation/audio/CAudioSourceWrapper.h"
 #include "game/arena/commands/CUnitCommand.h"
 #include "game/arena/units/SUnitDamage.h"
 #include "game/core/Enums.h"
@@ -82,11 +83,12 @@ class CUnitSound {
   void PlaySound();
   // Fades the ambient loop out over 0.5 s and forgets it.
   void Release();
-  bool IsPlaying() const { return source != 0; }
+  bool IsPlaying() const { return source.Get() != nullptr; }
 
  private:
   CUnitBase* unit;
-  int source = 0;
+  // The pooled source of the playing loop (none when nothing plays).
+  ZuvoEngine::CPlayingSound source;
 };
 
 struct SUnitShootInfo {

@@ -1,7 +1,7 @@
 #pragma once
 // The one way the game's buttons and sliders play their sounds: a one-shot clip (no loop, no
-// duration override) through the game root's audio controller. Each request is logged as
-// "Sound <id>", as the battle's sounds are, so a run's log lists what was asked for and when.
+// duration override) through the game root's audio controller, as every sound of the game
+// (game/core/GameSound.h).
 
 #include "game/core/Enums.h"
 

@@ -251,5 +251,20 @@ TEST_F(AudioControllerTest, VoicesThatOutliveTheControllerDoNotCallBack) {
   EXPECT_FALSE(wrapper->IsUsed());
 }
 
+// A held sound lets go when its voice is taken from it: after a stop-all the voice plays the
+// next sound, and a late fade of the old hold must not reach it.
+TEST_F(AudioControllerTest, AHeldSoundIsEmptyOnceItsVoicePlaysAnotherSound) {
+  MakeController(1);
+  const CPlayingSound held(Wrapper(controller->PlayClip(ESound::Shot, true, -1.0f)));
+  ASSERT_NE(held.Get(), nullptr);
+  controller->StopAllSfx(false);
+  EXPECT_EQ(held.Get(), nullptr);
+  CAudioSourceWrapper* next = Play(ESound::Hit);
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(held.Get(), nullptr);  // the same voice, another sound
+  EXPECT_EQ(CPlayingSound(next).Get(), next);
+  EXPECT_EQ(CPlayingSound(nullptr).Get(), nullptr);
+}
+
 }  // namespace
 }  // namespace ZuvoEngine::audiotest

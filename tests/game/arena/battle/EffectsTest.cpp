@@ -7,7 +7,7 @@
 
 #include "game/arena/effects/CParticleSystem.h"
 #include "game/arena/effects/CParticleSystemManager.h"
-#include "game/arena/units/CBattleAudio.h"
+#include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "support/WorldFixture.h"
 
@@ -42,7 +42,7 @@ class Effects : public testsupport::WorldTest {
     table.Init(records);
     manager = platform::GameObject::Create("Effects")->AddComponent<CParticleSystemManager>();
     manager->Init(&table);
-    CBattleAudio::ClearJournal();
+    sounds.Clear();
   }
 
   int Free(EParticleSystem kind) const { return manager->GetPool(kind)->AvailableCount(); }
@@ -50,6 +50,7 @@ class Effects : public testsupport::WorldTest {
 
   CResourceManagerParticleSystem table;
   CParticleSystemManager* manager = nullptr;
+  platform::LogCapture sounds;
 };
 
 TEST_F(Effects, PoolsStartWithTwoAndGrowByOneWhenEmpty) {
@@ -112,7 +113,8 @@ TEST_F(Effects, OnlyTheArrivalPuffsAndAKindWithoutRecordDoesNothing) {
   manager->Spawn(EParticleSystem::Merge, glm::vec3(0.0f));
   manager->Spawn(EParticleSystem::BuyUnit, glm::vec3(0.0f));
   manager->Spawn(EParticleSystem::Victory, glm::vec3(0.0f));
-  EXPECT_EQ(CBattleAudio::Journal(), std::vector<std::string>{"once Puff"});
+  EXPECT_EQ(sounds.Count(platform::LogLevel::Info, "Sound "), 1);
+  EXPECT_EQ(sounds.Count(platform::LogLevel::Info, "Sound Puff"), 1);
   EXPECT_EQ(manager->GetPool(EParticleSystem::Victory), nullptr);
   EXPECT_EQ(manager->ActiveItems().size(), 2u);
 }

@@ -10,7 +10,7 @@
 #include "game/arena/projectiles/CProjectile.h"
 #include "game/arena/projectiles/CProjectileFlights.h"
 #include "game/arena/projectiles/CProjectileManager.h"
-#include "game/arena/units/CBattleAudio.h"
+#include "platform/core/Log.h"
 #include "tests/game/arena/battle/BattleFixture.h"
 
 namespace Cobaltfern::testing {
@@ -45,7 +45,7 @@ class ProjectileHits : public BattleTest {
     ASSERT_TRUE(tank->Config()->Type() == EUnitType::Tank);
     ASSERT_TRUE(helicopter->IsHelicopter());
     ASSERT_TRUE(enemy->IsHelicopter());
-    CBattleAudio::ClearJournal();
+    sounds.Clear();
   }
 
   int Effects(EParticleSystem kind) const {
@@ -60,6 +60,7 @@ class ProjectileHits : public BattleTest {
   CUnitBase* tank = nullptr;
   CUnitBase* helicopter = nullptr;
   CUnitBase* enemy = nullptr;
+  platform::LogCapture sounds;
 };
 
 TEST_F(ProjectileHits, ShellsAimAUnitPastAHelicopterAndShotsLeadTheTarget) {
@@ -88,7 +89,7 @@ TEST_F(ProjectileHits, AHitDealsTheShootersAttackOnceWithItsEffects) {
   EXPECT_EQ(Effects(EParticleSystem::Hit), 1);  // a tank's full-rate gun
   EXPECT_EQ(Effects(EParticleSystem::HitSmall), 0);
   Frames(30);
-  EXPECT_EQ(std::count(CBattleAudio::Journal().begin(), CBattleAudio::Journal().end(), "once HitTank"), 1);
+  EXPECT_EQ(sounds.Count(platform::LogLevel::Info, "Sound HitTank"), 1);
   EXPECT_TRUE(std::find(projectiles->ActiveProjectiles().begin(), projectiles->ActiveProjectiles().end(), shot) ==
               projectiles->ActiveProjectiles().end());
 

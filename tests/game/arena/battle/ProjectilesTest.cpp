@@ -9,7 +9,7 @@
 #include "game/arena/projectiles/CProjectileFlights.h"
 #include "game/arena/projectiles/CProjectileManager.h"
 #include "game/arena/projectiles/ProjectileTemplates.h"
-#include "game/arena/units/CBattleAudio.h"
+#include "platform/core/Log.h"
 #include "game/arena/units/CUnitBase.h"
 #include "game/core/CTime.h"
 #include "platform/core/Time.h"
@@ -38,7 +38,7 @@ class Projectiles : public testsupport::WorldTest {
     manager = platform::GameObject::Create("Projectiles")->AddComponent<CProjectileManager>();
     manager->Init(&table, nullptr);
     Frames(1);
-    CBattleAudio::ClearJournal();
+    sounds.Clear();
   }
   void TearDown() override {
     CTime::UpdateDeltaTimeModifier(1.0f);
@@ -57,11 +57,8 @@ class Projectiles : public testsupport::WorldTest {
     return steps;
   }
 
-  static int HitSounds() {
-    int n = 0;
-    for (const std::string& line : CBattleAudio::Journal()) n += line == "once HitTank" ? 1 : 0;
-    return n;
-  }
+  int HitSounds() const { return sounds.Count(platform::LogLevel::Info, "Sound HitTank"); }
+  platform::LogCapture sounds;
 
   CResourceManagerProjectile table;
   CProjectileManager* manager = nullptr;

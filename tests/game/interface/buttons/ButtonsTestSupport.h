@@ -13,6 +13,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "support/SoundLog.h"
 #include "support/UiWorldFixture.h"
 
 namespace Cobaltfern::buttontest {
@@ -20,13 +21,7 @@ namespace Cobaltfern::buttontest {
 inline const glm::vec2 kCentre{360.0f, 640.0f};
 
 // The sounds the interface asked for ("Sound Click" lines), in order.
-inline std::vector<std::string> SoundsIn(const platform::LogCapture& log) {
-  std::vector<std::string> sounds;
-  for (const platform::LogCapture::Line& line : log.Lines()) {
-    if (line.text.rfind("Sound ", 0) == 0) sounds.push_back(line.text);
-  }
-  return sounds;
-}
+inline std::vector<std::string> SoundsIn(const platform::LogCapture& log) { return testsupport::SoundsAsked(log); }
 
 // A game menu for the parts under test.
 class TestMenu final : public CMenuCobaltfern {

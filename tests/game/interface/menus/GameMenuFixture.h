@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "support/SoundLog.h"
 #include "game/Game.h"
 #include "game/core/CBaseGame.h"
 #include "game/core/CGameController.h"
@@ -76,7 +77,7 @@ class GameMenuTest : public ::testing::Test {
   // How often the interface asked for a sound ("Sound Click") since the log was last cleared.
   int Sounds(const std::string& entry) const {
     int n = 0;
-    for (const platform::LogCapture::Line& line : log.Lines()) n += line.text == entry ? 1 : 0;
+    for (const std::string& sound : testsupport::SoundsAsked(log)) n += sound == entry ? 1 : 0;
     return n;
   }
 

@@ -8,7 +8,6 @@
 
 #include "game/arena/input/CEscapeController.h"
 #include "game/arena/input/CInputController.h"
-#include "game/arena/units/CBattleAudio.h"
 #include "game/interface/CGameScreen.h"
 #include "game/interface/menus/CMenuBasicDialog.h"
 #include "game/interface/menus/CMenuCobaltfern.h"

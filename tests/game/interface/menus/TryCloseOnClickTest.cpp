@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/SoundLog.h"
 #include "game/Game.h"
 #include "game/core/CBaseGame.h"
 #include "game/core/CGameController.h"
@@ -75,11 +76,7 @@ class TryCloseOnClick : public ::testing::Test {
 
   // The sounds asked for since the menu opened ("Sound Click" lines).
   std::vector<std::string> Sounds() const {
-    std::vector<std::string> sounds;
-    for (const platform::LogCapture::Line& line : log.Lines()) {
-      if (line.text.rfind("Sound ", 0) == 0) sounds.push_back(line.text);
-    }
-    return sounds;
+    return testsupport::SoundsAsked(log);
   }
 
   platform::LogCapture log;
