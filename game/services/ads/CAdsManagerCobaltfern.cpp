@@ -3,8 +3,12 @@
 #include "game/services/CAnalytics.h"
 
 #include <limits>
+#include <utility>
 
+#include "game/core/CBaseGame.h"
+#include "game/core/CConnectionValidator.h"
 #include "game/core/CRemoteConfigCobaltfern.h"
+#include "game/interface/tooltip/CUiSimpleTooltip.h"
 #include "platform/core/Log.h"
 
 namespace Cobaltfern {
@@ -40,6 +44,39 @@ void CAdsManagerCobaltfern::OnAdReadyAnalytics(ZuvoEngine::SAdReadyData data) {
   } else if (data.Unit == ZuvoEngine::EAdUnit::Rewarded) {
     CAnalytics::ReadyRewardedAd(bucket);
   }
+}
+
+std::pair<const char*, const char*> CAdsManagerCobaltfern::RewardedFailureKeys(ZuvoEngine::EAdPlayResult result,
+                                                                              bool connected) {
+  using ZuvoEngine::EAdPlayResult;
+  switch (result) {
+    case EAdPlayResult::Closed: return {"Ads.Closed", "Ads.Closed"};
+    case EAdPlayResult::Failed: return {"Ads.Failed", "Ads.Failed"};
+    case EAdPlayResult::NoCallbackFired: return {"Ads.Failed", "Ads.NoCallbackFired"};
+    case EAdPlayResult::NotReady:
+      return connected ? std::pair{"Ads.NotReady", "Ads.NotReady"}
+                       : std::pair{"Ads.InternetNotAvailable", "Ads.InternetNotAvailable"};
+    default: return {"", ""};
+  }
+}
+
+void CAdsManagerCobaltfern::TryPlayAd(std::function<void()> onFinish, std::function<void()> onFailed,
+                                      EAdSourceRewarded source) {
+  CAdsManagerBase::TryPlayAd(
+      ZuvoEngine::EAdUnit::Rewarded,
+      [onFinish = std::move(onFinish), source](const std::shared_ptr<ZuvoEngine::ICustomAdData>&) {
+        if (onFinish) onFinish();
+        CAnalytics::FinishRewardedAd(source);
+      },
+      [onFailed = std::move(onFailed), source](const ZuvoEngine::SAdFinishInfo& info,
+                                               const std::shared_ptr<ZuvoEngine::ICustomAdData>&) {
+        if (onFailed) onFailed();
+        const CConnectionValidator* connection = CBaseGame::IsNull() ? nullptr : CBaseGame::Instance()->ConnectionValidator();
+        const auto [toast, failure] = RewardedFailureKeys(info.Result, connection != nullptr && connection->IsConnected());
+        if (*toast == '\0') return;
+        CUiSimpleTooltip::ShowOnGameRoot(toast);
+        CAnalytics::FailedRewardedAd(source, failure);
+      });
 }
 
 void CAdsManagerCobaltfern::ReleaseOnDestroy() {

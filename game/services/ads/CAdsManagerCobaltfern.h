@@ -2,10 +2,13 @@
 // The game's ads manager: the banner, the interstitial switch and the ad-ready analytics.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "engine/services/ads/CAdsManagerBase.h"
 #include "game/core/CRemoteConfigKeys.h"
+#include "game/core/Enums.h"
 #include "game/services/ads/CAdsBanner.h"
 
 namespace Cobaltfern {
@@ -20,6 +23,14 @@ class CAdsManagerCobaltfern : public ZuvoEngine::CAdsManagerBase {
   void Initialize() override;
   bool CanPlayInterstitial() override { return IsInterstitialActive; }
   void SetInterstitialState(bool state) { IsInterstitialActive = state; }
+
+  using ZuvoEngine::CAdsManagerBase::TryPlayAd;
+  // A rewarded video asked for at `source`: onFinish when it paid, else onFailed (either may be
+  // empty), each followed by its analytics event; a failure also shows the player its toast.
+  void TryPlayAd(std::function<void()> onFinish, std::function<void()> onFailed, EAdSourceRewarded source);
+  // The toast key of a failed rewarded play and the Info its "FailedRewardedAd" carries; both
+  // empty for a result that reports nothing.
+  static std::pair<const char*, const char*> RewardedFailureKeys(ZuvoEngine::EAdPlayResult result, bool connected);
 
   // Null until Initialize.
   CAdsBanner* Banner() const { return banner.get(); }
