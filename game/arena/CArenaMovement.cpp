@@ -16,6 +16,9 @@
 #include "game/core/CPlayerDataManager.h"
 #include "game/core/CPlayerDataUnits.h"
 #include "game/core/GameSound.h"
+#include "game/interface/menus/CMenuManager.h"
+#include "game/interface/menus/arena/CMenuArena.h"
+#include "game/interface/menus/arena/inventory/CMenuArenaInventory.h"
 #include "game/services/CAnalytics.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -67,6 +70,12 @@ void CArenaMovement::Init(CArena* pArena) {
     pointerGroundPoint = [camera]() -> std::optional<glm::vec3> { return camera->GetPointerForwardIntersection(); };
   }
   if (!isScreenBlocked) isScreenBlocked = [] { return CInputCollisionDetection::IsScreenBlocked(); };
+  // The drawer of the arena menu (made with the gameplay root, before any arena).
+  if (CMenuManager* menus = game != nullptr ? game->MenuManager() : nullptr) {
+    if (const CMenuArena* menu = menus->GetExistingMenu<CMenuArena>(ToId(EMenuId::Arena))) {
+      if (auto* drawer = menu->gameObject().GetComponentInChildren<CMenuArenaInventory>(true)) SetInventory(drawer);
+    }
+  }
   Init(arena != nullptr ? arena->Grid : nullptr, arena != nullptr ? arena->UnitManager : nullptr,
        data != nullptr ? &data->Units() : nullptr, game != nullptr ? game->InputController() : nullptr);
 }
@@ -83,6 +92,18 @@ void CArenaMovement::Init(CArenaGrid* pGrid, CUnitManager* pUnitManager, CPlayer
   if (inputController != nullptr) {
     inputController->AddKeyListener(EInputKey::LeftMouseButton, {this, &CArenaMovement::OnPointerDown});
   }
+}
+
+void CArenaMovement::SetInventory(IArenaInventory* drawer) {
+  inventory = drawer != nullptr ? drawer : &noInventory;
+  platform::Component* owner = dynamic_cast<platform::Component*>(drawer);
+  inventoryOwner = owner;
+  inventoryIsComponent = owner != nullptr;
+}
+
+IArenaInventory* CArenaMovement::Inventory() {
+  if (inventoryIsComponent && inventoryOwner.Get() == nullptr) return &noInventory;
+  return inventory;
 }
 
 void CArenaMovement::RegisterEvents() {
@@ -130,12 +151,21 @@ void CArenaMovement::MoveUnit(CUnitBase* unit) {
 void CArenaMovement::OnPointerDown(EInputKeyState state) {
   if (state != EInputKeyState::Down) return;
   if ((isScreenBlocked && isScreenBlocked()) || IsActive) return;
-  const EUnit kind = inventory->TryRemoveUnit();
-  if (kind != EUnit::None && unitManager != nullptr) {
-    if (CUnitBase* unit = unitManager->GetInventoryUnit(kind)) {
+  const EUnit kind = Inventory()->TryRemoveUnit();
+  if (kind != EUnit::None) {
+    if (CUnitBase* unit = unitManager != nullptr ? unitManager->GetInventoryUnit(kind) : nullptr) {
       MoveUnit(unit);
       return;
     }
+    // No unit to drag: the record the drawer took out (and holds) goes back into its cell.
+    platform::Log::Error("CArenaMovement: no {} to drag out of the drawer; it stays there", kind);
+    Inventory()->UpdateUnit(nullptr);
+    if (playerUnits != nullptr && playerUnits->HeldUnit()) {
+      const SUnit held = *playerUnits->HeldUnit();
+      playerUnits->ReleaseHeldUnit();
+      playerUnits->AddUnit(held);
+    }
+    return;
   }
   TryCloseInventory();
 }
@@ -149,7 +179,7 @@ void CArenaMovement::TryCloseInventory() {
       if (element == nullptr || (element->Team == ETeam::Player && element->Unit != nullptr)) return;
     }
   }
-  inventory->TryCloseInventory();
+  Inventory()->TryCloseInventory();
 }
 
 void CArenaMovement::OnUpdate() {
@@ -170,7 +200,7 @@ void CArenaMovement::UpdateMovement() {
     unit->SetPosition(current + (glm::vec3(point->x, LiftHeight, point->z) - current) * k);
     UpdateGrid(*point, true);
   }
-  inventory->UpdateUnit(unit);
+  Inventory()->UpdateUnit(unit);
 }
 
 void CArenaMovement::UpdateGrid(const glm::vec3& point, bool on) {
@@ -184,12 +214,12 @@ void CArenaMovement::OnPointerUp(EInputKeyState state) {
   const glm::vec3 point = PointerPoint().value_or(glm::vec3(1e6f, 0.0f, 1e6f));
   CUnitBase* unit = activeCommand.Unit;
   const bool offBoard = grid == nullptr || grid->GetElement(point.x, point.y, point.z) == nullptr;
-  if (offBoard && inventory->TryAddUnit(unit)) {
+  if (offBoard && Inventory()->TryAddUnit(unit)) {
     if (unitManager != nullptr) unitManager->Return(unit);
   } else {
     ChangePosition(point);
   }
-  inventory->UpdateUnit(nullptr);
+  Inventory()->UpdateUnit(nullptr);
   UpdateGrid(point, false);
   if (grid != nullptr) grid->SetGraphicsMerge(EUnit::None);
   activeCommand = {};
@@ -224,7 +254,7 @@ void CArenaMovement::ChangePosition(const glm::vec3& point) {
   }
   // Back into the drawer. A unit that came from the drawer always has its slot to go back to;
   // a drawer that refuses it anyway would lose the unit, so it is said loudly.
-  if (!inventory->TryAddUnit(unit)) {
+  if (!Inventory()->TryAddUnit(unit)) {
     platform::Log::Error("CArenaMovement: the drawer did not take back {}", KindOf(unit));
   }
   if (unitManager != nullptr) unitManager->Return(unit);

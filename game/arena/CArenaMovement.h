@@ -33,8 +33,8 @@ struct SArenaMovementCommand {
   CArenaGridElement* Element = nullptr;
 };
 
-// What a drag needs of the storage drawer. The drawer is not built yet: the default answers as
-// a drawer that is not available (it takes and gives no unit).
+// What a drag needs of the storage drawer (the arena menu's CMenuArenaInventory). The default
+// answers as a drawer that is not available: it takes and gives no unit.
 class IArenaInventory {
  public:
   virtual ~IArenaInventory() = default;
@@ -89,8 +89,10 @@ class CArenaMovement : public platform::Component {
   std::function<void(EUnit)> openUnlockedUnit;
   // The "UnlockedUnit" analytics event.
   std::function<void(EUnit)> sendUnlockedUnit;
-  // The storage drawer; a drawer that is not available until it is built.
-  void SetInventory(IArenaInventory* drawer) { inventory = drawer != nullptr ? drawer : &noInventory; }
+  // The storage drawer; none: a drawer that is not available. A drawer that is a component is
+  // dropped when it is destroyed.
+  void SetInventory(IArenaInventory* drawer);
+  IArenaInventory* Inventory();
 
  protected:
   void OnUpdate() override;
@@ -113,6 +115,8 @@ class CArenaMovement : public platform::Component {
   CPlayerDataUnits* playerUnits = nullptr;
   IArenaInventory noInventory;
   IArenaInventory* inventory = &noInventory;
+  platform::Ref<platform::Component> inventoryOwner;
+  bool inventoryIsComponent = false;
   SArenaMovementCommand activeCommand;
   bool listeningUp = false;
 };

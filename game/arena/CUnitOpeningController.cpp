@@ -10,11 +10,27 @@
 #include "game/core/CGameController.h"
 #include "game/core/CGameSystemManager.h"
 #include "game/core/CPlayerDataManager.h"
+#include "game/interface/menus/CMenuManager.h"
+#include "game/interface/menus/arena/CMenuArena.h"
+#include "game/interface/menus/arena/inventory/CMenuArenaInventory.h"
+#include "game/interface/menus/arena/inventory/CMenuArenaInventoryCore.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 
 namespace Cobaltfern {
+namespace {
+
+// The storage drawer of the arena menu; with onlyWhenShown, only while that menu is opening or open.
+CMenuArenaInventory* ArenaDrawer(bool onlyWhenShown) {
+  CMenuManager* menus = CGameController::IsNull() ? nullptr : CGameController::Instance()->MenuManager();
+  if (menus == nullptr) return nullptr;
+  if (onlyWhenShown && !menus->IsMenuActive(ToId(EMenuId::Arena))) return nullptr;
+  const CMenuArena* menu = menus->GetExistingMenu<CMenuArena>(ToId(EMenuId::Arena));
+  return menu != nullptr ? menu->gameObject().GetComponentInChildren<CMenuArenaInventory>(true) : nullptr;
+}
+
+}  // namespace
 
 void CUnitOpeningController::Init(CGameController* gameController) {
   if (gameController == nullptr) return;
@@ -31,7 +47,18 @@ void CUnitOpeningController::Init(CPlayerDataManager* playerData, CGameSystemMan
     gameSystemManager->OnGameSystemChanged.AddListener({this, &CUnitOpeningController::OnGameSystemChanged});
   }
   if (!unitManager) unitManager = [] { return platform::World::FindObjectOfType<CUnitManager>(); };
-  if (!openDrawer) openDrawer = [] { platform::Log::Info("CUnitOpeningController: the drawer opens"); };
+  if (!openDrawer) {
+    openDrawer = [] {
+      if (CMenuArenaInventory* drawer = ArenaDrawer(/*onlyWhenShown=*/true)) drawer->TryOpenInventory();
+    };
+  }
+  if (!drawerWidget) {
+    drawerWidget = [](glm::ivec2 cell) -> platform::Transform* {
+      CMenuArenaInventory* drawer = ArenaDrawer(/*onlyWhenShown=*/false);
+      CMenuArenaInventoryUnit* widget = drawer != nullptr ? drawer->GetUnit(cell) : nullptr;
+      return widget != nullptr ? &widget->transform() : nullptr;
+    };
+  }
 }
 
 bool CUnitOpeningController::IsArenaActive() const {

@@ -35,8 +35,8 @@ class CUnitOpeningController : public platform::Component {
   std::size_t QueuedCount() const { return queue.size(); }
   bool IsRevealing() const { return revealing; }
 
-  // The drawer of the arena menu is not built yet: these answer as a drawer with no widget and
-  // log what they would do.
+  // The widget of a drawer cell, and the opening of the drawer: the arena menu's drawer unless
+  // set (its widget for the cell, or none; opened only while the arena menu shows).
   std::function<platform::Transform*(glm::ivec2 inventoryCell)> drawerWidget;
   std::function<void()> openDrawer;
   // The arena's unit manager; found in the loaded scenes unless set.

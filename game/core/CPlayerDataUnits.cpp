@@ -201,7 +201,28 @@ void CPlayerDataUnits::Deserialize(const CPlayerDataUnitsSerialized& serialized)
   unitSet.clear();
   heldUnit.reset();
   for (const EUnit kind : serialized.UnlockedUnits) AddToUnitSet(kind);
-  for (const SUnitSerialized& unit : serialized.Units) AddUnit(SUnit(unit));
+  // A drawer cell outside the drawer's rows and slots (a damaged or foreign file) would hold a
+  // unit no drawer shows: such units are placed once the others are in, in the first free cell.
+  std::vector<SUnit> outside;
+  for (const SUnitSerialized& saved : serialized.Units) {
+    const SUnit unit(saved);
+    if (unit.Team() == ETeam::Player && unit.IsInDrawer() && !IsDrawerCell(unit.Inventory)) {
+      outside.push_back(unit);
+      continue;
+    }
+    AddUnit(unit);
+  }
+  for (const SUnit& unit : outside) {
+    const glm::ivec2 cell = GetInventoryPosition();
+    platform::Log::Warning("CPlayerDataUnits: the saved drawer cell ({}, {}) of {} lies outside the drawer's {} rows "
+                           "and {} slots; it goes to the first free cell",
+                           unit.Inventory.x, unit.Inventory.y, unit.Unit(), DrawerRows, DrawerSlots);
+    if (!AddUnit(SUnit::InDrawer(unit.Unit(), cell))) AddUnit(unit.Unit(), ETeam::Player);
+  }
+}
+
+bool CPlayerDataUnits::IsDrawerCell(glm::ivec2 cell) {
+  return cell.x >= 0 && cell.x < DrawerRows && cell.y >= 0 && cell.y < DrawerSlots;
 }
 
 }  // namespace Cobaltfern

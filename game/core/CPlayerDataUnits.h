@@ -114,6 +114,9 @@ class CPlayerDataUnits : public CPlayerDataBase {
   // The first free drawer cell, row by row and slot by slot; (0, 0) (taken) when the drawer is full.
   glm::ivec2 GetInventoryPosition() const;
 
+  // Whether (row, slot) is one of the drawer's cells.
+  static bool IsDrawerCell(glm::ivec2 cell);
+
   static std::optional<SUnitRecordInfo> GetConfigUnit(EUnit kind);
   static EUnit GetConfigUnit(EUnitType type, int rank);
 
@@ -132,7 +135,8 @@ class CPlayerDataUnits : public CPlayerDataBase {
 
   CPlayerDataUnitsSerialized Serialize() const;
   // Empties both tables, takes the owned kinds, then adds every unit with the keyed add (so
-  // OnUnitAdded fires per unit).
+  // OnUnitAdded fires per unit). A player unit saved in a drawer cell outside the drawer is
+  // logged and placed in the first free drawer cell (else the first free cell for it).
   void Deserialize(const CPlayerDataUnitsSerialized& serialized);
 
   ZuvoEngine::CEvent<SUnit> OnUnitAdded;

@@ -5,6 +5,8 @@
 #include "game/interface/buttons/CButtonSettings.h"
 #include "game/interface/menus/MenuLook.h"
 #include "game/interface/menus/arena/IMenuArenaComponent.h"
+#include "game/interface/menus/arena/inventory/CMenuArenaInventory.h"
+#include "game/interface/menus/tray/CMenuTrayIconsManager.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -37,6 +39,9 @@ void CMenuArena::RegisterTemplate() {
       label->SetFontSize(60.0f);
     }
     gear->gameObject().AddComponent<CButtonSettings>();
+    BuildTray(rt);
+    // Last, so the open drawer covers the buttons' row.
+    BuildInventory(rt);
   });
 }
 
