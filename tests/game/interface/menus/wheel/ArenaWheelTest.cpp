@@ -306,7 +306,7 @@ TEST_F(ArenaWheel, TheFirstClaimIsFreeAndPaysWhatTheMultiplierAddsFromTheClaimBu
   const glm::vec2 button = platform::ui::UiElementScreenCentre("MenuArenaWheel/ButtonClaim").value();
   EXPECT_NEAR(changes[0].Position->x, button.x, 1.0f);
   EXPECT_NEAR(changes[0].Position->y, button.y, 1.0f);
-  EXPECT_EQ(Sounds("Sound: Coins"), 1);
+  EXPECT_EQ(Sounds("Sound Coins"), 1);
   EXPECT_TRUE(FreeClaimTaken());
   EXPECT_EQ(WheelEvents(), (std::vector<std::pair<int, std::string>>{{shown, "False"}}));
   // The battle's action runs a second after the payment, once; then the wheel closes.
