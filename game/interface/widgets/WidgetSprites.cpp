@@ -12,6 +12,7 @@
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
 
+#include "game/interface/CodePictures.h"
 #include "platform/render/Image.h"
 
 namespace Cobaltfern::WidgetSprites {
@@ -19,6 +20,7 @@ namespace {
 
 using glm::vec2;
 using platform::Color;
+using namespace CodePictures;
 
 constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Color kCoinRim{0.79f, 0.54f, 0.08f, 1.0f};
@@ -32,90 +34,8 @@ constexpr int kStatisticSize = 40;
 constexpr float kStatisticScale = static_cast<float>(kStatisticSize) / 96.0f;
 constexpr Color kOutline{0.08f, 0.1f, 0.16f, 0.7f};
 
-Color Darker(const Color& c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
-
 std::string Key(std::string_view kind, EUnitType type, int rank) {
   return std::string(kind) + "-" + std::to_string(static_cast<int>(type)) + "-" + std::to_string(rank);
-}
-
-// A picture built from shapes given by their signed distance in pixels (negative inside), with
-// y pointing up, each laid over the ones before with its edge smoothed over one pixel.
-class Picture {
- public:
-  Picture(int width, int height) : w(width), h(height), px(static_cast<std::size_t>(width * height), Color(0.0f)) {}
-
-  template <class Distance>
-  void Fill(Distance&& distance, const Color& color) {
-    for (int y = 0; y < h; ++y) {
-      for (int x = 0; x < w; ++x) {
-        const vec2 p(static_cast<float>(x) + 0.5f, static_cast<float>(h - y) - 0.5f);
-        const float coverage = std::clamp(0.5f - distance(p), 0.0f, 1.0f);
-        if (coverage <= 0.0f) continue;
-        Color& dst = px[static_cast<std::size_t>(y * w + x)];
-        const float a = color.a * coverage;
-        const float outA = a + dst.a * (1.0f - a);
-        if (outA <= 0.0f) continue;
-        for (int i = 0; i < 3; ++i) dst[i] = (color[i] * a + dst[i] * dst.a * (1.0f - a)) / outA;
-        dst.a = outA;
-      }
-    }
-  }
-
-  platform::Sprite ToSprite(const std::string& name, float pixelsPerUnit) const {
-    platform::Image image;
-    image.width = w;
-    image.height = h;
-    image.channels = 4;
-    image.pixels.resize(static_cast<std::size_t>(w * h * 4));
-    for (std::size_t i = 0; i < px.size(); ++i) {
-      for (int c = 0; c < 4; ++c) {
-        image.pixels[i * 4 + static_cast<std::size_t>(c)] =
-            static_cast<std::uint8_t>(std::lround(std::clamp(px[i][c], 0.0f, 1.0f) * 255.0f));
-      }
-    }
-    platform::Sprite sprite;
-    sprite.texture = platform::Textures::Create(std::move(image), name);
-    sprite.rect = {0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h)};
-    sprite.pixelsPerUnit = pixelsPerUnit;
-    return sprite;
-  }
-
-  int w;
-  int h;
-
- private:
-  std::vector<Color> px;
-};
-
-float Circle(vec2 p, vec2 c, float r) { return glm::length(p - c) - r; }
-
-float Box(vec2 p, vec2 c, vec2 half, float r) {
-  const vec2 q = glm::abs(p - c) - half + vec2(r);
-  return glm::length(glm::max(q, vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - r;
-}
-
-float Capsule(vec2 p, vec2 a, vec2 b, float r) {
-  const vec2 pa = p - a;
-  const vec2 ba = b - a;
-  const float t = glm::dot(ba, ba) > 0.0f ? std::clamp(glm::dot(pa, ba) / glm::dot(ba, ba), 0.0f, 1.0f) : 0.0f;
-  return glm::length(pa - ba * t) - r;
-}
-
-template <std::size_t N>
-float Polygon(vec2 p, const std::array<vec2, N>& v) {
-  float d = glm::dot(p - v[0], p - v[0]);
-  float s = 1.0f;
-  for (std::size_t i = 0, j = N - 1; i < N; j = i, ++i) {
-    const vec2 e = v[j] - v[i];
-    const vec2 w = p - v[i];
-    const vec2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
-    d = std::min(d, glm::dot(b, b));
-    const bool c1 = p.y >= v[i].y;
-    const bool c2 = p.y < v[j].y;
-    const bool c3 = e.x * w.y > e.y * w.x;
-    if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
-  }
-  return s * std::sqrt(d);
 }
 
 // A heart with its tip at the origin, about 1.2 wide and 1.1 high.
@@ -350,19 +270,6 @@ std::vector<platform::Sprite> TierFastSprites() {
 
 namespace {
 
-// A unit's picture on a card or button: the type's outline in the type's colour.
-const platform::Sprite& UnitPicture(EUnitType type) {
-  return Cached(Key("unit", type, 0), [type] {
-    Picture pic(144, 96);
-    if (type == EUnitType::Helicopter) {
-      DrawHelicopter(pic, TypeColor(type));
-    } else {
-      DrawTank(pic, TypeColor(type));
-    }
-    return pic.ToSprite(Key("widget-unit", type, 0), 100.0f);
-  });
-}
-
 bool StartsWith(std::string_view text, std::string_view start) { return text.substr(0, start.size()) == start; }
 
 }  // namespace
@@ -373,9 +280,6 @@ const platform::Sprite* Find(std::string_view path) {
   if (path == "Sprites/Statistics/Attack") return &StatisticIcon(EStatistic::Attack);
   if (path == "Sprites/UnitTypes/Tank") return &UnitTypeIcon(EUnitType::Tank);
   if (path == "Sprites/UnitTypes/Helicopter") return &UnitTypeIcon(EUnitType::Helicopter);
-  if (StartsWith(path, "Sprites/Units/Tank_")) return &UnitPicture(EUnitType::Tank);
-  if (StartsWith(path, "Sprites/Units/Helicopter_")) return &UnitPicture(EUnitType::Helicopter);
-  if (StartsWith(path, "Sprites/Units/Boss_")) return &UnitPicture(EUnitType::Boss);
   return nullptr;
 }
 

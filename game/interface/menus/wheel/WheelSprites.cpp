@@ -10,6 +10,7 @@
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
 
+#include "game/interface/CodePictures.h"
 #include "platform/render/Image.h"
 
 namespace Cobaltfern::WheelSprites {
@@ -17,6 +18,7 @@ namespace {
 
 using glm::vec2;
 using platform::Color;
+using namespace CodePictures;
 
 constexpr float kPi = std::numbers::pi_v<float>;
 constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
@@ -28,73 +30,6 @@ constexpr Color kShade{0.0f, 0.0f, 0.0f, 0.18f};
 constexpr int kFaceSize = 480;
 constexpr int kPointerSize = 64;
 constexpr int kPointerColumns = 12;
-
-// Pixels drawn from shapes given by their signed distance in pixels (negative inside), y up,
-// each laid over the ones before with its edge smoothed over one pixel.
-class Picture {
- public:
-  Picture(int width, int height) : w(width), h(height), px(static_cast<std::size_t>(width * height), Color(0.0f)) {}
-
-  // Fills the shape inside the box (x0, y0, bw, bh) only, which keeps many small shapes cheap.
-  template <class Distance>
-  void Fill(Distance&& distance, const Color& color, int x0 = 0, int y0 = 0, int bw = -1, int bh = -1) {
-    if (bw < 0) bw = w;
-    if (bh < 0) bh = h;
-    for (int y = std::max(0, y0); y < std::min(h, y0 + bh); ++y) {
-      for (int x = std::max(0, x0); x < std::min(w, x0 + bw); ++x) {
-        // Row 0 of the image is its top.
-        const vec2 p(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
-        const float coverage = std::clamp(0.5f - distance(p), 0.0f, 1.0f);
-        if (coverage <= 0.0f) continue;
-        Color& dst = px[static_cast<std::size_t>((h - 1 - y) * w + x)];
-        const float a = color.a * coverage;
-        const float outA = a + dst.a * (1.0f - a);
-        if (outA <= 0.0f) continue;
-        for (int i = 0; i < 3; ++i) dst[i] = (color[i] * a + dst[i] * dst.a * (1.0f - a)) / outA;
-        dst.a = outA;
-      }
-    }
-  }
-
-  platform::TextureId ToTexture(const std::string& name) const {
-    platform::Image image;
-    image.width = w;
-    image.height = h;
-    image.channels = 4;
-    image.pixels.resize(static_cast<std::size_t>(w * h * 4));
-    for (std::size_t i = 0; i < px.size(); ++i) {
-      for (int c = 0; c < 4; ++c) {
-        image.pixels[i * 4 + static_cast<std::size_t>(c)] =
-            static_cast<std::uint8_t>(std::lround(std::clamp(px[i][c], 0.0f, 1.0f) * 255.0f));
-      }
-    }
-    return platform::Textures::Create(std::move(image), name);
-  }
-
-  platform::Sprite ToSprite(const std::string& name) const {
-    platform::Sprite sprite;
-    sprite.texture = ToTexture(name);
-    sprite.rect = {0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h)};
-    return sprite;
-  }
-
-  int w;
-  int h;
-
- private:
-  std::vector<Color> px;
-};
-
-float Circle(vec2 p, vec2 c, float r) { return glm::length(p - c) - r; }
-
-float Ring(vec2 p, vec2 c, float r, float halfWidth) { return std::abs(Circle(p, c, r)) - halfWidth; }
-
-float Capsule(vec2 p, vec2 a, vec2 b, float r) {
-  const vec2 pa = p - a;
-  const vec2 ba = b - a;
-  const float t = std::clamp(glm::dot(pa, ba) / glm::dot(ba, ba), 0.0f, 1.0f);
-  return glm::length(pa - ba * t) - r;
-}
 
 // The unit vector `degrees` clockwise from the top.
 vec2 Direction(float degrees) {
@@ -113,23 +48,6 @@ float Wedge(vec2 p, vec2 c, float r, float degrees, float halfAngle) {
   return std::max(glm::length(d) - r, q.x * std::cos(h) - q.y * std::sin(h));
 }
 
-template <std::size_t N>
-float Polygon(vec2 p, const std::array<vec2, N>& v) {
-  float d = glm::dot(p - v[0], p - v[0]);
-  float s = 1.0f;
-  for (std::size_t i = 0, j = N - 1; i < N; j = i, ++i) {
-    const vec2 e = v[j] - v[i];
-    const vec2 w = p - v[i];
-    const vec2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
-    d = std::min(d, glm::dot(b, b));
-    const bool c1 = p.y >= v[i].y;
-    const bool c2 = p.y < v[j].y;
-    const bool c3 = e.x * w.y > e.y * w.x;
-    if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
-  }
-  return s * std::sqrt(d);
-}
-
 platform::Sprite MakeFace() {
   Picture pic(kFaceSize, kFaceSize);
   const float size = static_cast<float>(kFaceSize);
@@ -140,7 +58,7 @@ platform::Sprite MakeFace() {
   // Outline, rim, then the segments inside it.
   pic.Fill([&](vec2 p) { return Circle(p, c, rim); }, kOutline);
   pic.Fill([&](vec2 p) { return Circle(p, c, rim - 3.0f); }, Gold);
-  pic.Fill([&](vec2 p) { return Ring(p, c, rim - rimWidth * 0.5f, rimWidth * 0.12f); }, kRimDark);
+  pic.Fill([&](vec2 p) { return CodePictures::Ring(p, c, rim - rimWidth * 0.5f, rimWidth * 0.12f); }, kRimDark);
   pic.Fill([&](vec2 p) { return Circle(p, c, inner); }, kOutline);
   pic.Fill([&](vec2 p) { return Circle(p, c, inner - 2.0f); }, SegmentEven);
   for (int i = 1; i < 6; i += 2) {
@@ -238,8 +156,8 @@ platform::Sprite MakeStar() {
 platform::Sprite MakeRing() {
   Picture pic(128, 128);
   const vec2 c(64.0f);
-  pic.Fill([&](vec2 p) { return Ring(p, c, 54.0f, 8.0f); }, kWhite);
-  pic.Fill([&](vec2 p) { return Ring(p, c, 42.0f, 5.0f); }, Color(1.0f, 1.0f, 1.0f, 0.5f));
+  pic.Fill([&](vec2 p) { return CodePictures::Ring(p, c, 54.0f, 8.0f); }, kWhite);
+  pic.Fill([&](vec2 p) { return CodePictures::Ring(p, c, 42.0f, 5.0f); }, Color(1.0f, 1.0f, 1.0f, 0.5f));
   return pic.ToSprite("WheelRing");
 }
 
