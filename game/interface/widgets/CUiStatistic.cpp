@@ -6,22 +6,12 @@
 #include "game/core/CBaseGame.h"
 #include "game/core/CResources.h"
 #include "game/interface/widgets/CUiNumber.h"
+#include "game/interface/widgets/WidgetRecords.h"
 #include "platform/core/Log.h"
 
 namespace Cobaltfern {
-namespace {
-
-const CResources* GameResources() { return CBaseGame::IsNull() ? nullptr : CBaseGame::Instance()->Resources(); }
-
-const CConfigUnit* UnitConfig(const CResources* resources, EUnit unit) {
-  if (resources == nullptr) {
-    platform::Log::Error("No unit records to show {}", unit);
-    return nullptr;
-  }
-  return resources->Units().GetConfig(unit);
-}
-
-}  // namespace
+using WidgetRecords::GameResources;
+using WidgetRecords::UnitConfig;
 
 // ---- CUiStatistic
 

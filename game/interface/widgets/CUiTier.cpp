@@ -6,6 +6,7 @@
 #include "game/core/CBaseGame.h"
 #include "game/core/CResources.h"
 #include "game/interface/widgets/WidgetSprites.h"
+#include "game/interface/widgets/WidgetRecords.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
@@ -13,15 +14,8 @@
 namespace Cobaltfern {
 namespace {
 
-const CResources* GameResources() { return CBaseGame::IsNull() ? nullptr : CBaseGame::Instance()->Resources(); }
-
-const CConfigUnit* UnitConfig(const CResources* resources, EUnit unit) {
-  if (resources == nullptr) {
-    platform::Log::Error("No unit records to show {}", unit);
-    return nullptr;
-  }
-  return resources->Units().GetConfig(unit);
-}
+using WidgetRecords::GameResources;
+using WidgetRecords::UnitConfig;
 
 // `index` modulo `size`, never negative; -1 for an image without sprites.
 int Wrap(int index, int size) {
