@@ -23,14 +23,8 @@ using nlohmann::json;
 using platform::LogCapture;
 using platform::LogLevel;
 using testing::ContentTest;
+using testing::Record;
 using ZuvoEngine::EAudioType;
-
-json& AudioRecord(json& wrapper, std::string_view id) {
-  for (json& record : wrapper["ConfigAssetsByType"]) {
-    if (record["id"] == id) return record;
-  }
-  throw std::runtime_error("no record " + std::string(id));
-}
 
 // Every sound id has a record with its clip loaded from the shipped WAV files.
 TEST_F(ContentTest, EverySoundHasALoadedClip) {
@@ -60,9 +54,9 @@ TEST_F(ContentTest, AClipThatCannotBeLoadedIsLeftOut) {
   platform::audio::OverrideClip("Audio/TestSecond", std::make_shared<const platform::audio::AudioClip>(
                                                         "TestSecond", std::vector<float>(4800, 0.1f), 1, 48000));
   Change("Content/AudioClips", [](json& j) {
-    AudioRecord(j, "Click")["clips"] = json::array({"Audio/NoSuchClip", "Audio/Click", "Audio/TestSecond"});
-    AudioRecord(j, "Coins")["clips"] = json::array({"Audio/AlsoMissing"});
-    AudioRecord(j, "Win")["audioClipType"] = 2;  // a number reads as well as a name
+    Record(j, "Click")["clips"] = json::array({"Audio/NoSuchClip", "Audio/Click", "Audio/TestSecond"});
+    Record(j, "Coins")["clips"] = json::array({"Audio/AlsoMissing"});
+    Record(j, "Win")["audioClipType"] = 2;  // a number reads as well as a name
   });
   LogCapture log;
   ASSERT_TRUE(resources->Init()) << ::testing::PrintToString(resources->SetUpErrors());
@@ -83,13 +77,13 @@ TEST_F(ContentTest, AnUnusableSoundRecordIsASetUpError) {
     const char* expected;
   };
   const Case cases[] = {
-      {"pitch 0", [](json& j) { AudioRecord(j, "HitTank")["pitch"]["minValue"] = 0; },
+      {"pitch 0", [](json& j) { Record(j, "HitTank")["pitch"]["minValue"] = 0; },
        "member \"pitch\": both ends must be above 0"},
-      {"negative pitch", [](json& j) { AudioRecord(j, "HitTank")["pitch"] = {{"minValue", 1}, {"maxValue", -1}}; },
+      {"negative pitch", [](json& j) { Record(j, "HitTank")["pitch"] = {{"minValue", 1}, {"maxValue", -1}}; },
        "member \"pitch\": both ends must be above 0"},
-      {"range not an object", [](json& j) { AudioRecord(j, "HitTank")["volume"] = 0.5; },
+      {"range not an object", [](json& j) { Record(j, "HitTank")["volume"] = 0.5; },
        "a range must be an object"},
-      {"unknown type", [](json& j) { AudioRecord(j, "HitTank")["audioClipType"] = "Voice"; },
+      {"unknown type", [](json& j) { Record(j, "HitTank")["audioClipType"] = "Voice"; },
        "\"Voice\" is not a member of EAudioType"},
   };
   for (const Case& c : cases) {

@@ -21,13 +21,7 @@ using nlohmann::json;
 using platform::LogCapture;
 using platform::LogLevel;
 using testing::ContentTest;
-
-json& Record(json& wrapper, std::string_view id) {
-  for (json& record : wrapper["ConfigAssetsByType"]) {
-    if (record["id"] == id) return record;
-  }
-  throw std::runtime_error("no record " + std::string(id));
-}
+using testing::Record;
 
 void Remove(json& wrapper, std::string_view id) {
   auto& records = wrapper["ConfigAssetsByType"];

@@ -3,6 +3,8 @@
 // given in a map, and the game's shipped content loaded into a CResources component.
 
 #include <map>
+#include <stdexcept>
+#include <string_view>
 #include <string>
 
 #include "game/core/CResources.h"
@@ -13,6 +15,14 @@
 #include "tests/support/WorldFixture.h"
 
 namespace Cobaltfern::testing {
+
+// The record of `id` in a content table's JSON ("ConfigAssetsByType"), for a test to change.
+inline nlohmann::json& Record(nlohmann::json& table, std::string_view id) {
+  for (nlohmann::json& record : table["ConfigAssetsByType"]) {
+    if (record["id"] == id) return record;
+  }
+  throw std::runtime_error("no record " + std::string(id));
+}
 
 struct FakePlayer final : IPlayerDataView {
   std::int32_t level = 1;

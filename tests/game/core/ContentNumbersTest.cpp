@@ -20,13 +20,7 @@ using json = nlohmann::json;
 using platform::LogCapture;
 using platform::LogLevel;
 using testing::ContentTest;
-
-json& Record(json& wrapper, std::string_view id) {
-  for (json& record : wrapper["ConfigAssetsByType"]) {
-    if (record["id"] == id) return record;
-  }
-  throw std::runtime_error("no record " + std::string(id));
-}
+using testing::Record;
 
 // The record's statistic of that type ("Health" or "Attack").
 json& Statistic(json& wrapper, std::string_view id, std::string_view type) {
