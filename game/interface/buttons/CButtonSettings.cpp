@@ -1,7 +1,7 @@
 #include "game/interface/buttons/CButtonSettings.h"
 
 #include "game/core/CGameController.h"
-#include "game/interface/buttons/UiSound.h"
+#include "game/core/GameSound.h"
 #include "game/interface/menus/CMenuManager.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Selectable.h"
@@ -20,7 +20,7 @@ void CButtonSettings::InitMenuPart() {
 }
 
 void CButtonSettings::OnClick() {
-  PlayUiSound(EAudio::Click);
+  PlaySound(EAudio::Click);
   if (CGameController::IsNull()) return;
   if (CMenuManager* manager = CGameController::Instance()->MenuManager()) manager->OpenSettings();
 }

@@ -1,7 +1,7 @@
 #include "game/interface/buttons/CButtonSound.h"
 
 #include "game/interface/buttons/CButtonOnClickAction.h"
-#include "game/interface/buttons/UiSound.h"
+#include "game/core/GameSound.h"
 #include "platform/core/Log.h"
 
 namespace Cobaltfern {
@@ -16,7 +16,7 @@ void CButtonSound::InitMenuPart() {
   added = true;
   // The sound as it is set at the click; nothing once this component is gone.
   action->AddAction([self = platform::Ref<CButtonSound>(this)] {
-    if (CButtonSound* sound = self.Get()) PlayUiSound(sound->audioToPlay);
+    if (CButtonSound* sound = self.Get()) PlaySound(sound->audioToPlay);
   });
 }
 

@@ -6,7 +6,7 @@
 #include "engine/core/CExtension.h"
 #include "game/interface/buttons/CSliderSelectable.h"
 #include "game/interface/buttons/CUiSliderClickArea.h"
-#include "game/interface/buttons/UiSound.h"
+#include "game/core/GameSound.h"
 #include "platform/core/Log.h"
 
 namespace Cobaltfern {
@@ -73,7 +73,7 @@ void CUiSlider::OnSliderValueChanged(float value) {
 }
 
 void CUiSlider::OnHandlePointerDown(const platform::ui::PointerEventData& /*eventData*/) {
-  PlayUiSound(EAudio::Click);
+  PlaySound(EAudio::Click);
   sliderValueOnStart = Value();
   moved = false;
 }

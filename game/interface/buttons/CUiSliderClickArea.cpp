@@ -2,7 +2,7 @@
 
 #include "game/interface/buttons/CButtonOnClickAction.h"
 #include "game/interface/buttons/CUiSlider.h"
-#include "game/interface/buttons/UiSound.h"
+#include "game/core/GameSound.h"
 #include "platform/core/Log.h"
 
 namespace Cobaltfern {
@@ -24,7 +24,7 @@ void CUiSliderClickArea::Init(CUiSlider* owner) {
 
 void CUiSliderClickArea::OnClick() {
   if (CUiSlider* s = slider.Get()) s->Swap();
-  PlayUiSound(EAudio::Click);
+  PlaySound(EAudio::Click);
 }
 
 }  // namespace Cobaltfern

@@ -1,7 +1,7 @@
 #include "game/interface/menus/CMenuTryCloseOnClick.h"
 
 #include "game/arena/input/CInputController.h"
-#include "game/interface/buttons/UiSound.h"
+#include "game/core/GameSound.h"
 #include "game/core/CGameController.h"
 #include "game/interface/menus/CMenuCobaltfern.h"
 #include "game/interface/menus/CMenuManager.h"
@@ -53,7 +53,7 @@ void CMenuTryCloseOnClick::OnLeftMouse(EInputKeyState state) {
   }
   if (parentMenu != nullptr && parentMenu->WaitingForAnimation()) return;
   if (CMenuManager* manager = CGameController::Instance()->MenuManager()) manager->CloseMenu(ToId(menuToClose));
-  PlayUiSound(EAudio::Click);
+  PlaySound(EAudio::Click);
 }
 
 }  // namespace Cobaltfern

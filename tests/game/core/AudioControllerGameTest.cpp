@@ -10,7 +10,7 @@
 #include "game/core/CAudioController.h"
 #include "game/core/CBaseGame.h"
 #include "game/core/CResources.h"
-#include "game/interface/buttons/UiSound.h"
+#include "game/core/GameSound.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -170,14 +170,14 @@ TEST_F(GameRootAudio, ButtonsPlayThroughTheController) {
     }
     return n;
   };
-  PlayUiSound(EAudio::Click);
+  PlaySound(EAudio::Click);
   EXPECT_EQ(playing(EAudio::Click), 1);
 
   audio->SetSfxVolume(0.0f);
   ZuvoEngine::IAudioSourceHandler* music = audio->PlayClip(EAudio::AmbientMenuMusic, true, -1.0f);
   ASSERT_NE(music->AsWrapper(), nullptr);
   EXPECT_EQ(music->AsWrapper()->Source()->outputAudioMixerGroup, audio->musicGroup);
-  PlayUiSound(EAudio::Click);
+  PlaySound(EAudio::Click);
   EXPECT_EQ(playing(EAudio::Click), 1);  // only the first
   EXPECT_EQ(playing(EAudio::AmbientMenuMusic), 1);
   EXPECT_TRUE(audio->IsMusicPlaying(EAudio::AmbientMenuMusic));
@@ -195,7 +195,7 @@ TEST_F(GameRootAudio, TheMixFollowsTheVolumes) {
     AudioSystem::Mix(1.0 / 60.0);
     return AudioSystem::LastPeak();
   };
-  PlayUiSound(EAudio::Click);
+  PlaySound(EAudio::Click);
   EXPECT_GT(mixFrame(), 0.01f);
   Frames(2);
   EXPECT_EQ(mixFrame(), 0.0f);

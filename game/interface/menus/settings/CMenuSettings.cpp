@@ -4,7 +4,7 @@
 
 #include "game/core/CGameController.h"
 #include "game/core/CPlayerDataManager.h"
-#include "game/interface/buttons/UiSound.h"
+#include "game/core/GameSound.h"
 #include "platform/core/Log.h"
 
 namespace Cobaltfern {
@@ -18,7 +18,7 @@ ZuvoEngine::CMenuBase* CMenuSettings::Init(ZuvoEngine::CMenuManagerBase* pManage
 void CMenuSettings::MenuCloseStart() {
   CMenuCobaltfern::MenuCloseStart();
   LogSettings();
-  PlayUiSound(EAudio::Click);
+  PlaySound(EAudio::Click);
 }
 
 void CMenuSettings::LogSettings() {

@@ -2,7 +2,7 @@
 
 #include "engine/presentation/ui/CMultiImageBase.h"
 #include "game/interface/buttons/CButtonOnClickAction.h"
-#include "game/interface/buttons/UiSound.h"
+#include "game/core/GameSound.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
@@ -52,7 +52,7 @@ void CMenuTabButtonBase::OnMenuOpenStart() {
 }
 
 void CMenuTabButtonBase::OnClick() {
-  PlayUiSound(EAudio::Click);
+  PlaySound(EAudio::Click);
   if (parentMenu != nullptr) parentMenu->SwitchTab(TabIndex);
 }
 

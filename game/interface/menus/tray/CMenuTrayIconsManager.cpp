@@ -9,7 +9,7 @@
 #include "game/core/CResources.h"
 #include "game/core/CTime.h"
 #include "game/interface/buttons/CButtonOnClickAction.h"
-#include "game/interface/buttons/UiSound.h"
+#include "game/core/GameSound.h"
 #include "game/interface/menus/CMenuManager.h"
 #include "game/interface/menus/arena/CMenuArena.h"
 #include "platform/ui/RectTransform.h"
@@ -29,7 +29,7 @@ void CMenuTrayIconBase::Repaint(bool visible) {
   if (gObj != nullptr) gObj->SetActive(visible);
 }
 
-void CMenuTrayIconBase::OnClick() { PlayUiSound(EAudio::Click); }
+void CMenuTrayIconBase::OnClick() { PlaySound(EAudio::Click); }
 
 void CMenuTrayIconBase::SetAnchoredPosition(glm::vec2 position) {
   if (rectTransform != nullptr) rectTransform->SetAnchoredPosition(position);

@@ -7,7 +7,7 @@
 #include "game/core/CGameController.h"
 #include "game/core/CPlayerDataAds.h"
 #include "game/core/CPlayerDataManager.h"
-#include "game/interface/buttons/UiSound.h"
+#include "game/core/GameSound.h"
 #include "game/interface/menus/wheel/CMenuArenaWheel.h"
 #include "game/interface/menus/wheel/CMenuArenaWheelCore.h"
 #include "game/interface/widgets/CUiNumber.h"
@@ -99,11 +99,11 @@ void CMenuArenaWheelButtonClaim::ShowReward(int multiplier) {
 void CMenuArenaWheelButtonClaim::OnActiveItemChanged(CMenuArenaWheelItem* item) {
   if (item == nullptr || CBaseGame::IsNull()) return;
   ShowReward(item->Multiplier());
-  PlayUiSound(EAudio::LuckyWheelClick);
+  PlaySound(EAudio::LuckyWheelClick);
 }
 
 void CMenuArenaWheelButtonClaim::OnButtonClick() {
-  PlayUiSound(EAudio::LuckyWheelClaim);
+  PlaySound(EAudio::LuckyWheelClaim);
   if (menu != nullptr) menu->ClaimReward();
   if (ZuvoEngine::CTweener* pulse = tween.Get()) pulse->Stop();
 }
@@ -178,7 +178,7 @@ void CMenuArenaWheelReward::InitData(const SCurrency& reward, EBattleResult /*re
 void CMenuArenaWheelReward::OnActiveItemChanged(CMenuArenaWheelItem* item) {
   if (item == nullptr) return;
   Show(Quad(item->Multiplier()) * battleReward);
-  PlayUiSound(EAudio::LuckyWheelClick);
+  PlaySound(EAudio::LuckyWheelClick);
 }
 
 // ---- CMenuArenaWheelBackground ----
