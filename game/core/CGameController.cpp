@@ -18,6 +18,7 @@
 #include "game/interface/CGameScreen.h"
 #include "game/interface/CScreenUtilities.h"
 #include "game/interface/menus/CMenuManager.h"
+#include "game/interface/tooltip/CParticlesManager.h"
 #include "game/interface/tooltip/CUiSimpleTooltip.h"
 #include "game/interface/tooltip/CUiUnitBought.h"
 #include "platform/ui/EventSystem.h"
@@ -120,6 +121,7 @@ void CGameController::RegisterTemplate() {
     CGameScreen::Build(root);
     CUiGameVersion::Build(root);
     CUiUnitBoughtManager::Build(root);
+    CParticlesManager::Build(root);
   });
   CMenuManager::RegisterTemplates();
   CInputController::RegisterTemplate();
@@ -162,6 +164,7 @@ void CGameController::Init() {
                                                              *remoteValues);
   }
 
+  particlesManager = gameObject().GetComponentInChildren<CParticlesManager>();
   unitOpeningController = gameObject().GetComponentInChildren<CUnitOpeningController>();
   unitBoughtManager = gameObject().GetComponentInChildren<CUiUnitBoughtManager>();
 
@@ -178,6 +181,7 @@ void CGameController::Init() {
     };
   }
   if (escapeController != nullptr) escapeController->Init(*this);
+  if (particlesManager != nullptr) particlesManager->Init();
   if (unitOpeningController != nullptr) unitOpeningController->Init(this);
   if (unitBoughtManager != nullptr) unitBoughtManager->Init(this);
 }

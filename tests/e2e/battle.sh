@@ -11,9 +11,9 @@ fail() { echo "battle: $*"; exit 1; }
 
 data="$dir/data"
 cat > "$dir/battle.txt" <<'SCRIPT'
-at 150 buy tank
-at 151 buy tank
-at 160 fight
+at 150 tap ui MenuArena/ButtonUnitTank
+at 152 tap ui MenuArena/ButtonUnitTank
+at 160 tap ui MenuArena/ButtonFight
 at 3000 close-wheel
 at 3100 quit
 SCRIPT

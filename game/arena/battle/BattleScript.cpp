@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "game/arena/CArenaLevelController.h"
 #include "game/arena/battle/CArenaWheel.h"
 #include "game/arena/effects/ParticleTemplates.h"
 #include "game/arena/projectiles/ProjectileTemplates.h"
@@ -12,23 +11,6 @@
 
 namespace Cobaltfern {
 namespace {
-
-bool Fight(const std::vector<std::string>& /*args*/, std::string& error) {
-  CArenaLevelController* level = platform::World::FindObjectOfType<CArenaLevelController>();
-  if (level == nullptr) {
-    error = "the arena is not loaded";
-    return false;
-  }
-  if (level->IsBattleActive()) {
-    error = "a battle is already running";
-    return false;
-  }
-  if (!level->TryStartBattle()) {
-    error = "no player unit on the board";
-    return false;
-  }
-  return true;
-}
 
 bool CloseWheel(const std::vector<std::string>& /*args*/, std::string& error) {
   CArenaWheel* wheel = CArenaWheel::FindOpen();
@@ -45,7 +27,6 @@ bool CloseWheel(const std::vector<std::string>& /*args*/, std::string& error) {
 void RegisterBattleScript() {
   RegisterProjectileTemplates();
   RegisterParticleTemplates();
-  platform::Script::RegisterAction("fight", 0, Fight);
   platform::Script::RegisterAction("close-wheel", 0, CloseWheel);
 }
 

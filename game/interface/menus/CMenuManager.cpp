@@ -167,6 +167,10 @@ void CMenuManager::OpenArena() {
       ToId(EMenuId::Arena), [](CMenuArena* menu) { if (menu != nullptr) menu->InitData(); }, {}, true);
 }
 
+void CMenuManager::OpenEarnExtraUnits(EUnitType type) {
+  platform::Log::Info("Menu MenuEarnExtraUnits for {} is not built yet: the offer is not shown", type);
+}
+
 void CMenuManager::OpenMenuAndDoNoCloseCurrent(EMenuId id) { OpenMenuAction(ToId(id), {}, {}, false, std::nullopt); }
 
 void CMenuManager::OpenExitMenu(std::function<void()> exitAction) {
