@@ -23,11 +23,12 @@
 
 #include "game/Game.h"
 #include "game/arena/CArenaLevelController.h"
-#include "game/arena/battle/CArenaWheel.h"
 #include "game/core/CBaseGame.h"
 #include "game/core/CGameController.h"
 #include "game/core/CGameSystemManager.h"
 #include "game/core/CPlayerDataManager.h"
+#include "game/interface/menus/CMenuManager.h"
+#include "game/interface/menus/wheel/CMenuArenaWheel.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -152,9 +153,10 @@ SBattleRun RunBattle() {
     // Close the result wheel as the player would and fight again on the same arena.
     for (int i = 0; i < 600; ++i) {
       frame();
-      CArenaWheel* wheel = platform::World::FindObjectOfType<CArenaWheel>();
-      if (wheel != nullptr && wheel->IsOpen()) {
-        wheel->DiscardReward();
+      CMenuManager* menus = CGameController::Instance()->MenuManager();
+      auto* wheel = menus != nullptr ? menus->GetExistingMenu<CMenuArenaWheel>(ToId(EMenuId::ArenaWheel)) : nullptr;
+      if (wheel != nullptr && wheel->MenuState() == ZuvoEngine::EMenuState::Opened) {
+        wheel->DiscardReward();  // what its close button does
         break;
       }
     }

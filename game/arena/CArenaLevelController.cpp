@@ -53,6 +53,10 @@ void CArenaLevelController::Init(CArena* pArena) {
     openArenaMenu = [menus = platform::Ref<CMenuManager>(menus)] {
       if (CMenuManager* manager = menus.Get()) manager->OpenArena();
     };
+    openArenaWheel = [menus = platform::Ref<CMenuManager>(menus)](const SCurrency& reward, EBattleResult result,
+                                                                  std::function<void()> onRewardClaim) {
+      if (CMenuManager* manager = menus.Get()) manager->OpenArenaWheel(reward, result, std::move(onRewardClaim));
+    };
   }
   if (CGameScreen* screen = game != nullptr ? game->GameScreen() : nullptr) {
     showBackground = [screen](EBattleResult result, std::function<void()> onComplete) {

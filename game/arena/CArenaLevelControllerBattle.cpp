@@ -12,7 +12,6 @@
 #include <utility>
 
 #include "game/arena/CArenaLevelController.h"
-#include "game/arena/battle/CArenaWheel.h"
 #include "game/arena/grid/CArenaGrid.h"
 #include "game/arena/units/CBattleAudio.h"
 #include "game/arena/units/CUnitBase.h"
@@ -170,9 +169,9 @@ void CArenaLevelController::OpenArenaWheel(const SCurrency& reward, EBattleResul
       openArenaWheel(reward, result, [this] { CloseArenaWheel(); });
       return;
     }
-    CArenaWheel* wheel = gameObject().GetComponent<CArenaWheel>();
-    if (wheel == nullptr) wheel = gameObject().AddComponent<CArenaWheel>();
-    wheel->InitData(reward, result, [this] { CloseArenaWheel(); });
+    // No wheel to show (no menus): the plain reward is booked, so the arena is entered again.
+    platform::Log::Warning("CArenaLevelController: no reward wheel; the arena is entered again");
+    CloseArenaWheel();
   };
   if (showBackground) {
     showBackground(result, std::move(open));

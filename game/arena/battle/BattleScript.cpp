@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "game/arena/battle/CArenaWheel.h"
+#include "game/interface/menus/wheel/CMenuArenaWheel.h"
 #include "game/arena/effects/ParticleTemplates.h"
 #include "game/arena/projectiles/ProjectileTemplates.h"
 #include "platform/core/World.h"
@@ -13,8 +13,8 @@ namespace Cobaltfern {
 namespace {
 
 bool CloseWheel(const std::vector<std::string>& /*args*/, std::string& error) {
-  CArenaWheel* wheel = CArenaWheel::FindOpen();
-  if (wheel == nullptr) {
+  CMenuArenaWheel* wheel = platform::World::FindObjectOfType<CMenuArenaWheel>();
+  if (wheel == nullptr || !wheel->IsActive()) {
     error = "no reward wheel is open";
     return false;
   }

@@ -10,6 +10,7 @@
 #include "game/interface/menus/CMenuBasicDialog.h"
 #include "game/interface/menus/arena/CMenuArena.h"
 #include "game/interface/menus/settings/CMenuSettings.h"
+#include "game/interface/menus/wheel/CMenuArenaWheel.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/Canvas.h"
@@ -99,6 +100,7 @@ void CMenuManager::RegisterTemplates() {
   CMenuBasicDialog::RegisterTemplate();
   CMenuSettings::RegisterTemplate();
   CMenuArena::RegisterTemplate();
+  CMenuArenaWheel::RegisterTemplate();
 }
 
 void CMenuManager::Build(platform::GameObject& parent) {
@@ -120,6 +122,7 @@ void CMenuManager::Build(platform::GameObject& parent) {
   add(CMenuArena::TemplatePath, EMenuId::Arena, false);
   // Made at the manager's set-up: its parts give the mixer the saved sound and music choices.
   add(CMenuSettings::TemplatePath, EMenuId::Settings, false);
+  add(CMenuArenaWheel::TemplatePath, EMenuId::ArenaWheel, false);
 }
 
 void CMenuManager::Init() {
@@ -169,6 +172,15 @@ void CMenuManager::OpenArena() {
 
 void CMenuManager::OpenEarnExtraUnits(EUnitType type) {
   platform::Log::Info("Menu MenuEarnExtraUnits for {} is not built yet: the offer is not shown", type);
+}
+
+void CMenuManager::OpenArenaWheel(const SCurrency& reward, EBattleResult result, std::function<void()> onRewardClaim) {
+  OpenMenu<CMenuArenaWheel>(
+      ToId(EMenuId::ArenaWheel),
+      [reward, result, claim = std::move(onRewardClaim)](CMenuArenaWheel* wheel) {
+        if (wheel != nullptr) wheel->InitData(reward, result, claim);
+      },
+      {}, true);
 }
 
 void CMenuManager::OpenMenuAndDoNoCloseCurrent(EMenuId id) { OpenMenuAction(ToId(id), {}, {}, false, std::nullopt); }

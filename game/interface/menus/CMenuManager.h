@@ -10,6 +10,7 @@
 
 #include "engine/presentation/menu/CMenuManagerBase.h"
 #include "game/arena/input/CEscapeController.h"
+#include "game/core/CPlayerDataCurrency.h"
 #include "game/core/Enums.h"
 #include "game/interface/menus/EMenuId.h"
 
@@ -83,6 +84,9 @@ class CMenuManager : public ZuvoEngine::CMenuManagerBase, public CEscapeControll
   // --- Openers --------------------------------------------------------------------------------
   // Closes the current menu, opens the arena menu and refreshes it.
   void OpenArena();
+  // Closes the current menu and opens the reward wheel with the battle's reward and result; the
+  // wheel runs `onRewardClaim` once the reward is settled.
+  void OpenArenaWheel(const SCurrency& reward, EBattleResult result, std::function<void()> onRewardClaim);
   void OpenSettings() { OpenMenuAndDoNoCloseCurrent(EMenuId::Settings); }
   void OpenZibForFree() { OpenMenuAndDoNoCloseCurrent(EMenuId::UnitForFree); }
   void OpenCrossPromo() { OpenMenuAndDoNoCloseCurrent(EMenuId::CrossPromo); }

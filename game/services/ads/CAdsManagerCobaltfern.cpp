@@ -3,6 +3,7 @@
 #include "game/services/CAnalytics.h"
 
 #include <limits>
+#include <utility>
 
 #include "game/core/CBaseGame.h"
 #include "game/core/CConnectionValidator.h"
@@ -36,49 +37,6 @@ std::int32_t CAdsManagerCobaltfern::ReadyBucket(std::int32_t elapsedSeconds) {
   return (elapsedSeconds / 5 + 1) * 5;
 }
 
-namespace {
-
-bool IsConnected() {
-  if (CBaseGame::IsNull() || CBaseGame::Instance()->ConnectionValidator() == nullptr) return true;
-  return CBaseGame::Instance()->ConnectionValidator()->IsConnected();
-}
-
-}  // namespace
-
-std::string CAdsManagerCobaltfern::FailureKey(ZuvoEngine::EAdPlayResult result, bool connected) {
-  using ZuvoEngine::EAdPlayResult;
-  switch (result) {
-    case EAdPlayResult::Closed: return "Ads.Closed";
-    case EAdPlayResult::Failed:
-    case EAdPlayResult::NoCallbackFired: return "Ads.Failed";
-    case EAdPlayResult::NotReady: return connected ? "Ads.NotReady" : "Ads.InternetNotAvailable";
-    default: return {};
-  }
-}
-
-std::string CAdsManagerCobaltfern::FailureInfo(ZuvoEngine::EAdPlayResult result, bool connected) {
-  if (result == ZuvoEngine::EAdPlayResult::NoCallbackFired) return "Ads.NoCallbackFired";
-  return FailureKey(result, connected);
-}
-
-void CAdsManagerCobaltfern::TryPlayAd(std::function<void()> onFinish, std::function<void()> onFailed,
-                                      EAdSourceRewarded source) {
-  CAdsManagerBase::TryPlayAd(
-      ZuvoEngine::EAdUnit::Rewarded,
-      [onFinish, source](const std::shared_ptr<ZuvoEngine::ICustomAdData>&) {
-        if (onFinish) onFinish();
-        CAnalytics::FinishRewardedAd(source);
-      },
-      [onFailed, source](const ZuvoEngine::SAdFinishInfo& info, const std::shared_ptr<ZuvoEngine::ICustomAdData>&) {
-        if (onFailed) onFailed();
-        const bool connected = IsConnected();
-        const std::string key = FailureKey(info.Result, connected);
-        if (key.empty()) return;
-        CUiSimpleTooltip::ShowOnGameRoot(key);
-        CAnalytics::FailedRewardedAd(source, FailureInfo(info.Result, connected));
-      });
-}
-
 void CAdsManagerCobaltfern::OnAdReadyAnalytics(ZuvoEngine::SAdReadyData data) {
   const std::int32_t bucket = ReadyBucket(data.ElapsedSeconds);
   if (data.Unit == ZuvoEngine::EAdUnit::Interstitial) {
@@ -86,6 +44,39 @@ void CAdsManagerCobaltfern::OnAdReadyAnalytics(ZuvoEngine::SAdReadyData data) {
   } else if (data.Unit == ZuvoEngine::EAdUnit::Rewarded) {
     CAnalytics::ReadyRewardedAd(bucket);
   }
+}
+
+std::pair<const char*, const char*> CAdsManagerCobaltfern::RewardedFailureKeys(ZuvoEngine::EAdPlayResult result,
+                                                                              bool connected) {
+  using ZuvoEngine::EAdPlayResult;
+  switch (result) {
+    case EAdPlayResult::Closed: return {"Ads.Closed", "Ads.Closed"};
+    case EAdPlayResult::Failed: return {"Ads.Failed", "Ads.Failed"};
+    case EAdPlayResult::NoCallbackFired: return {"Ads.Failed", "Ads.NoCallbackFired"};
+    case EAdPlayResult::NotReady:
+      return connected ? std::pair{"Ads.NotReady", "Ads.NotReady"}
+                       : std::pair{"Ads.InternetNotAvailable", "Ads.InternetNotAvailable"};
+    default: return {"", ""};
+  }
+}
+
+void CAdsManagerCobaltfern::TryPlayAd(std::function<void()> onFinish, std::function<void()> onFailed,
+                                      EAdSourceRewarded source) {
+  CAdsManagerBase::TryPlayAd(
+      ZuvoEngine::EAdUnit::Rewarded,
+      [onFinish = std::move(onFinish), source](const std::shared_ptr<ZuvoEngine::ICustomAdData>&) {
+        if (onFinish) onFinish();
+        CAnalytics::FinishRewardedAd(source);
+      },
+      [onFailed = std::move(onFailed), source](const ZuvoEngine::SAdFinishInfo& info,
+                                               const std::shared_ptr<ZuvoEngine::ICustomAdData>&) {
+        if (onFailed) onFailed();
+        const CConnectionValidator* connection = CBaseGame::IsNull() ? nullptr : CBaseGame::Instance()->ConnectionValidator();
+        const auto [toast, failure] = RewardedFailureKeys(info.Result, connection != nullptr && connection->IsConnected());
+        if (*toast == '\0') return;
+        CUiSimpleTooltip::ShowOnGameRoot(toast);
+        CAnalytics::FailedRewardedAd(source, failure);
+      });
 }
 
 void CAdsManagerCobaltfern::ReleaseOnDestroy() {

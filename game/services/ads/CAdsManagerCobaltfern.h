@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <string>
+#include <utility>
 
 #include "engine/services/ads/CAdsManagerBase.h"
 #include "game/core/CRemoteConfigKeys.h"
@@ -24,17 +24,13 @@ class CAdsManagerCobaltfern : public ZuvoEngine::CAdsManagerBase {
   bool CanPlayInterstitial() override { return IsInterstitialActive; }
   void SetInterstitialState(bool state) { IsInterstitialActive = state; }
 
-  // The framework's plays by ad unit stay callable beside the game's rewarded play.
   using ZuvoEngine::CAdsManagerBase::TryPlayAd;
-  // A rewarded video for the game: `onFinish` when it paid out, then "FinishRewardedAd"; on any
-  // failure `onFailed`, then the failure's toast and "FailedRewardedAd" (FailureKey). Either
-  // callback may be empty. Exactly one of them runs per request.
+  // A rewarded video asked for at `source`: onFinish when it paid, else onFailed (either may be
+  // empty), each followed by its analytics event; a failure also shows the player its toast.
   void TryPlayAd(std::function<void()> onFinish, std::function<void()> onFailed, EAdSourceRewarded source);
-  // The toast and analytics key of a failed play ("Ads.Closed", "Ads.Failed", ...); empty for a
-  // result that tells the player nothing. `connected` tells NotReady apart from no internet.
-  static std::string FailureKey(ZuvoEngine::EAdPlayResult result, bool connected);
-  // The key sent with "FailedRewardedAd": as the toast's, but NoCallbackFired says so.
-  static std::string FailureInfo(ZuvoEngine::EAdPlayResult result, bool connected);
+  // The toast key of a failed rewarded play and the Info its "FailedRewardedAd" carries; both
+  // empty for a result that reports nothing.
+  static std::pair<const char*, const char*> RewardedFailureKeys(ZuvoEngine::EAdPlayResult result, bool connected);
 
   // Null until Initialize.
   CAdsBanner* Banner() const { return banner.get(); }

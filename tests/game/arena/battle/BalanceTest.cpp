@@ -169,7 +169,7 @@ TEST_F(Balance, APlainPlayerFightsTheFirstTwentyLevels) {
     rows.push_back(row);
     ++battles;
     ASSERT_TRUE(WaitForWheel());
-    CArenaWheel::FindOpen()->DiscardReward();
+    OpenWheel()->DiscardReward();
     ASSERT_TRUE(WaitForArena());
   }
 

@@ -15,13 +15,14 @@
 
 #include "game/Game.h"
 #include "game/arena/CArenaLevelController.h"
-#include "game/arena/battle/CArenaWheel.h"
 #include "game/arena/units/CUnitBase.h"
 #include "game/arena/units/CUnitManager.h"
 #include "game/core/CBaseGame.h"
 #include "game/core/CGameController.h"
 #include "game/core/CGameSystemManager.h"
 #include "game/core/CPlayerDataManager.h"
+#include "game/interface/menus/CMenuManager.h"
+#include "game/interface/menus/wheel/CMenuArenaWheel.h"
 #include "game/services/CAnalytics.h"
 #include "platform/core/Task.h"
 #include "platform/core/World.h"
@@ -91,7 +92,13 @@ class BattleTest : public testsupport::WorldTest {
     for (int n = 0; n < maxFrames && !done(); ++n) Frames(1);
     return done();
   }
-  bool WaitForWheel() { return WaitFor([] { return CArenaWheel::FindOpen() != nullptr; }); }
+  // The reward wheel once it has opened and takes presses; null before and once it is closing.
+  static CMenuArenaWheel* OpenWheel() {
+    CMenuManager* menus = CGameController::IsNull() ? nullptr : CGameController::Instance()->MenuManager();
+    auto* wheel = menus != nullptr ? menus->GetExistingMenu<CMenuArenaWheel>(ToId(EMenuId::ArenaWheel)) : nullptr;
+    return wheel != nullptr && wheel->MenuState() == ZuvoEngine::EMenuState::Opened ? wheel : nullptr;
+  }
+  bool WaitForWheel() { return WaitFor([] { return OpenWheel() != nullptr; }); }
   // After the wheel closes: until the arena has been entered again (a boss level first shows
   // its boss, for about 5 s).
   bool WaitForArena() {

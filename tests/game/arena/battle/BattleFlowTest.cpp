@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "game/arena/battle/CArenaWheel.h"
 #include "game/core/CSaveHandlerCobaltfern.h"
 #include "platform/core/Time.h"
 #include "tests/game/arena/battle/BattleFixture.h"
@@ -61,7 +60,7 @@ TEST_F(BattleFlow, VictoryBooksRewardAndLevelTogetherThenTheWheelLeadsBackIntoTh
   for (const SUnit& record : reloaded.Units().GetUnits()) EXPECT_NE(record.Team(), ETeam::Enemy);
 
   // The wheel is open with the plain reward; every unit is back in its pool.
-  CArenaWheel* wheel = CArenaWheel::FindOpen();
+  CMenuArenaWheel* wheel = OpenWheel();
   ASSERT_NE(wheel, nullptr);
   EXPECT_EQ(wheel->BattleResult(), EBattleResult::Victory);
   EXPECT_EQ(static_cast<double>(wheel->BattleReward().Value), reward);
@@ -75,7 +74,7 @@ TEST_F(BattleFlow, VictoryBooksRewardAndLevelTogetherThenTheWheelLeadsBackIntoTh
   std::vector<int> entries;
   level->OnArenaEnter.AddListener({this, [&](int entered) { entries.push_back(entered); }});
   wheel->DiscardReward();
-  EXPECT_EQ(CArenaWheel::FindOpen(), nullptr);
+  EXPECT_EQ(OpenWheel(), nullptr);
   EXPECT_EQ(Coins() - coinsBefore, reward);
   ASSERT_TRUE(WaitForArena());  // the battle overlay covers the screen, then the arena is entered
   EXPECT_EQ(entries, std::vector<int>{2});
@@ -99,7 +98,7 @@ TEST_F(BattleFlow, DefeatKeepsTheLevelAndTheEnemiesForARetry) {
   EXPECT_EQ(data->Progress().DefeatCount, 1);
   EXPECT_EQ(CountEvents("CompleteLevelFail", "1"), 1);
   ASSERT_TRUE(WaitForWheel());
-  CArenaWheel::FindOpen()->DiscardReward();
+  OpenWheel()->DiscardReward();
   ASSERT_TRUE(WaitForArena());
   Frames(2);
   // The same enemy at full strength, and no new one.
@@ -146,7 +145,7 @@ TEST_F(BattleFlow, InterstitialsAreAskedForFromTheRemoteStartLevelOn) {
     KillTeam(ETeam::Player);  // a defeat keeps the level
     RunUntilEnded();
     ASSERT_TRUE(WaitForWheel());
-    CArenaWheel::FindOpen()->DiscardReward();
+    OpenWheel()->DiscardReward();
     ASSERT_TRUE(WaitForArena());
     Frames(2);
   };
