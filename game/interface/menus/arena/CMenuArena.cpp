@@ -15,7 +15,6 @@
 #include "game/interface/menus/arena/CMenuArenaButtonUnitEarnExtra.h"
 #include "game/interface/menus/arena/IMenuArenaComponent.h"
 #include "game/interface/tooltip/CUiSimpleTooltip.h"
-#include "game/interface/widgets/CUiCurrency.h"
 #include "game/services/ads/CAdsManagerCobaltfern.h"
 #include "platform/core/Log.h"
 #include "platform/ui/RectTransform.h"
@@ -60,7 +59,6 @@ ZuvoEngine::CMenuBase* CMenuArena::Init(ZuvoEngine::CMenuManagerBase* pManager) 
   }
   prices.clear();
   ranks.clear();
-  if (CUiCurrency* counter = currency.Get()) counter->Init();
   if (playerDataManager != nullptr && !listensToCurrency) {
     playerDataManager->Currency().OnCurrencyChanged.AddListener({this, &CMenuArena::OnCurrencyChanged});
     listensToCurrency = true;

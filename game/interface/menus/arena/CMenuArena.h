@@ -1,7 +1,9 @@
 #pragma once
-// The arena menu: the screen over the board between battles. The top bar holds the coin
-// counter, the level label and the settings gear; the bottom row the tank and helicopter buy
-// buttons with the price of the next unit and, between them, the fight button. The storage
+// The arena menu: the screen over the board between battles. The top bar holds the level label
+// and the settings gear (the coin counter beside them is the game screen's, so it stays on
+// screen through the battle and the reward wheel, whose coins fly to it); the bottom row the
+// tank and helicopter buy buttons with the price of the next unit and, between them, the fight
+// button. The storage
 // drawer and the tray icons are its parts (IMenuArenaComponent) as the buttons are. Only its
 // buttons take presses, so the board under it stays free for dragging units. The back key never
 // closes it (it leads to the exit dialog).
@@ -36,7 +38,6 @@ class CMenuArenaButtonFight;
 class CMenuArenaButtonUnit;
 class CMenuArenaButtonUnitEarnExtra;
 class CPlayerDataManager;
-class CUiCurrency;
 class IMenuArenaComponent;
 
 class CMenuArena : public CMenuCobaltfern {
@@ -47,7 +48,6 @@ class CMenuArena : public CMenuCobaltfern {
   // Set by the template.
   platform::Ref<platform::ui::RectTransform> arenaView;  // the area over the board
   platform::Ref<CMenuArenaButtonUnitEarnExtra> earnExtraUnits;
-  platform::Ref<CUiCurrency> currency;  // the coin counter of the top bar
 
   int GetMenuId() const override { return ToId(EMenuId::Arena); }
   bool CanBeClosedByEscape() const override { return false; }

@@ -1,5 +1,6 @@
 // The arena menu's object template, laid out on the 720 x 1280 reference screen inside the safe
-// area: the top bar (coin counter left, level label centre, settings gear right) and the bottom
+// area: the top bar (level label centre, settings gear right; the game screen's coin counter
+// shows on the left) and the bottom
 // row (tank buy button left, helicopter buy button right, the larger fight button between them
 // in the accent colour). The middle is left open over the player's three rows of the board. The
 // pressable objects are direct children of the menu, so a script names them as
@@ -15,7 +16,6 @@
 #include "game/interface/menus/arena/CMenuArena.h"
 #include "game/interface/menus/arena/CMenuArenaButton.h"
 #include "game/interface/menus/arena/CMenuArenaButtonUnitEarnExtra.h"
-#include "game/interface/widgets/CUiCurrency.h"
 #include "game/interface/widgets/CUiNumber.h"
 #include "game/interface/widgets/CUiTier.h"
 #include "game/interface/widgets/WidgetSprites.h"
@@ -128,8 +128,7 @@ void CMenuArena::RegisterTemplate() {
     view.SetAnchoredPosition(glm::vec2(0.0f, (bottom - top) / 2.0f));
     menu->arenaView = &view;
 
-    // Top bar: coins, level, gear.
-    menu->currency = WidgetTemplates::BuildCurrencyCounter(rt, glm::vec2(0.0f, 1.0f), glm::vec2(150.0f, kTopBarY));
+    // Top bar: level and gear (the coins on the left are the game screen's).
     platform::ui::Text* level =
         AddLabel(Placed("LabelLevel", rt, glm::vec2(0.5f, 1.0f), glm::vec2(280.0f, 72.0f), glm::vec2(0.0f, kTopBarY)), 40.0f,
                  true);

@@ -385,9 +385,10 @@ TEST_F(ArenaMenuButtons, TheLevelLabelFollowsTheLevelAtOnce) {
   EXPECT_EQ(Label("MenuArena/LabelLevel"), "Level 2");
 }
 
-TEST_F(ArenaMenuButtons, TheCoinCounterShowsTheBalanceAndEarningsFlyToItAsCoins) {
+TEST_F(ArenaMenuButtons, TheCoinCounterShowsTheBalanceAndEarningsFlyToItAsCoinsAlsoInBattle) {
   EnterArena(1, 1500.0);
-  EXPECT_EQ(Label("MenuArena/Currency/Amount"), "1.5K");
+  Until([&] { return Label("TopBar/Currency/Amount") == "1.5K"; }, 120);  // the start's count rolls up
+  EXPECT_EQ(Label("TopBar/Currency/Amount"), "1.5K");
   CParticlesManager* particles = CGameController::Instance()->ParticlesManager();
   ASSERT_NE(particles, nullptr);
   ZuvoEngine::CUiSheetParticleModule* coins = (*particles)[EParticleModule::Coins];
@@ -395,9 +396,19 @@ TEST_F(ArenaMenuButtons, TheCoinCounterShowsTheBalanceAndEarningsFlyToItAsCoins)
   data->Currency().AddCurrency(ECurrency::SoftCurrency, Quad(500), ERewardSource::ArenaWheel, glm::vec3(360.0f, 640.0f, 0.0f));
   Frames(3);
   EXPECT_FALSE(coins->runningParticles.empty());
-  EXPECT_EQ(Label("MenuArena/Currency/Amount"), "1.5K");  // counted when the coins land
-  Until([&] { return Label("MenuArena/Currency/Amount") == "2.0K"; }, 300);
-  EXPECT_EQ(Label("MenuArena/Currency/Amount"), "2.0K");
+  EXPECT_EQ(Label("TopBar/Currency/Amount"), "1.5K");  // counted when the coins land
+  Until([&] { return Label("TopBar/Currency/Amount") == "2.0K"; }, 300);
+  EXPECT_EQ(Label("TopBar/Currency/Amount"), "2.0K");
+  // The counter stays on screen while the arena menu is closed (a battle, the wheel), so coins
+  // paid then land where the player sees them.
+  Tap(kTank);
+  Tap(kFight);
+  Frames(60);
+  ASSERT_FALSE(manager->IsMenuActive(ToId(EMenuId::Arena)));
+  data->Currency().AddCurrency(ECurrency::SoftCurrency, Quad(1000), ERewardSource::ArenaWheel, glm::vec3(360.0f, 640.0f, 0.0f));
+  const Quad balance = Coins();
+  Until([&] { return Label("TopBar/Currency/Amount") == CUiNumber::ParseValue(balance); }, 300);
+  EXPECT_EQ(Label("TopBar/Currency/Amount"), CUiNumber::ParseValue(balance));
   // An id no module has is logged.
   EXPECT_EQ((*particles)[EParticleModule::None], nullptr);
   EXPECT_EQ(log.Count(platform::LogLevel::Error, "Particle module None not found"), 1);
