@@ -59,6 +59,7 @@ void CMenuArenaButtonUnitEarnExtra::SetOfferTime() {
 
 void CMenuArenaButtonUnitEarnExtra::SetTimer() {
   if (timer || lastOfferTime == NeverOffered) return;
+  if (!isActiveAndEnabled()) return;  // OnEnabled starts it
   const std::int64_t left = Cooldown() + lastOfferTime - Now();
   // A cooldown already over still waits a frame: the caller is in the middle of its answer.
   const float delay = left > 0 ? static_cast<float>(left) : 0.0f;

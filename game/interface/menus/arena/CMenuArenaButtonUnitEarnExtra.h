@@ -41,13 +41,15 @@ class CMenuArenaButtonUnitEarnExtra : public platform::Component {
   // Starts the cooldown now, without opening anything.
   void SetOfferTime();
   // A one-shot call in unscaled time at the end of the cooldown (none while one runs or before
-  // the first offer).
+  // the first offer). The call runs on this component: while it is switched off (the arena
+  // menu closed, or not yet open when its prices are worked out) it waits until it is on again.
   void SetTimer();
   void StopTimer();
 
   bool IsTimerRunning() const { return static_cast<bool>(timer); }
 
  protected:
+  void OnEnabled() override { SetTimer(); }
   void OnDisabled() override { StopTimer(); }
   void OnDestroyed() override {
     StopTimer();

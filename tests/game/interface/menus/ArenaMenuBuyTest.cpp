@@ -266,6 +266,20 @@ TEST_F(ArenaMenuButtons, TheEarnExtraOfferFollowsTheFirstPaidPurchaseFromItsLeve
   EXPECT_EQ(Background(EUnitType::Helicopter), CMenuArenaButtonUnit::BgOfferReady);
   Tap(kTank);
   EXPECT_EQ(Logged("Menu MenuEarnExtraUnits for Tank"), 2);
+
+  // The menu closed and opened again during a cooldown (a battle in between): the backgrounds
+  // still come back when it ends.
+  manager->CloseMenu(ToId(EMenuId::Arena));
+  Frames(30);
+  ASSERT_FALSE(manager->IsMenuActive(ToId(EMenuId::Arena)));
+  now += 1;
+  manager->OpenArena();
+  Until([&] { return TakesPresses(kFight); });
+  EXPECT_EQ(Background(EUnitType::Tank), CMenuArenaButtonUnit::BgDefault);
+  now += 1;
+  Frames(125);
+  EXPECT_EQ(Background(EUnitType::Tank), CMenuArenaButtonUnit::BgOfferReady);
+  EXPECT_EQ(log.Count(platform::LogLevel::Error, ""), 0);
 }
 
 TEST_F(ArenaMenuButtons, TheOfferKeeperAnswersByLevelAndByTheTimeSinceTheLastOffer) {
