@@ -159,6 +159,9 @@ void CMenuArena::RegisterTemplate() {
     auto* pressed = fightButton->gameObject().AddComponent<CButtonVariableGraphics>();
     pressed->content = &content;
     fight->graphics = pressed;
+
+    // The tray icons down the right edge, then the storage drawer last, so the open drawer
+    // covers the buttons' row.
   });
 }
 
