@@ -8,11 +8,7 @@
 #include "game/arena/camera/CCameraController.h"
 #include "game/arena/grid/CArenaGrid.h"
 #include "game/arena/grid/CArenaGridElement.h"
-#include "game/core/CBaseGame.h"
-#include "game/core/CEconomyController.h"
 #include "game/core/CGameController.h"
-#include "game/core/CPlayerDataManager.h"
-#include "game/core/CResources.h"
 #include "platform/core/World.h"
 #include "platform/runner/Script.h"
 
@@ -42,46 +38,6 @@ std::optional<glm::vec2> CellScreenPoint(const std::vector<std::string>& args) {
   return glm::vec2(screen.x, screen.y);
 }
 
-bool Buy(const std::vector<std::string>& args, std::string& error) {
-  EUnitType type = EUnitType::None;
-  if (args[0] == "tank") type = EUnitType::Tank;
-  if (args[0] == "helicopter") type = EUnitType::Helicopter;
-  if (type == EUnitType::None) {
-    error = "buy takes 'tank' or 'helicopter', not '" + args[0] + "'";
-    return false;
-  }
-  CGameController* game = CGameController::IsNull() ? nullptr : CGameController::Instance();
-  const CResources* resources = CBaseGame::IsNull() ? nullptr : CBaseGame::Instance()->Resources();
-  if (game == nullptr || game->PlayerDataManager() == nullptr || game->EconomyController() == nullptr ||
-      resources == nullptr) {
-    error = "the game is not started yet";
-    return false;
-  }
-  if (const CArenaGrid* grid = ActiveGrid(); grid != nullptr && grid->IsGridOccupied()) {
-    error = "no free player cell on the board";
-    return false;
-  }
-  CPlayerDataManager& data = *game->PlayerDataManager();
-  EUnitRank rank = EUnitRank::Rank01;
-  const SCurrency price = game->EconomyController()->ComputeUnitPrice(type, rank);
-  if (!data.Currency().HaveCurrency(price.Id, price.Value)) {
-    error = "the player cannot pay for a " + args[0];
-    return false;
-  }
-  const CConfigUnit* unit = resources->Units().GetConfig(type, rank);
-  if (unit == nullptr) {
-    error = "no unit record for " + args[0];
-    return false;
-  }
-  if (!data.Units().AddUnit(unit->Id(), ETeam::Player)) {
-    error = "the unit was not stored";
-    return false;
-  }
-  data.Progress().BuyUnit(type);
-  data.Currency().SpendCurrency(price.Id, price.Value, ERewardSource::BuyUnit);
-  return true;
-}
-
 // `cell X Y` names a board cell: X in [0, 4), Y in [0, 7) (rows 0 to 2 are the player's).
 std::string CheckCell(const std::vector<std::string>& args) {
   const std::optional<int> x = ParseInt(args.at(0));
@@ -92,11 +48,6 @@ std::string CheckCell(const std::vector<std::string>& args) {
            std::to_string(CArenaGrid::Height) + " cells";
   }
   return {};
-}
-
-std::string CheckBuy(const std::vector<std::string>& args) {
-  if (args.at(0) == "tank" || args[0] == "helicopter") return {};
-  return "takes 'tank' or 'helicopter', not '" + args[0] + "'";
 }
 
 }  // namespace
@@ -112,7 +63,6 @@ void RegisterArenaScript() {
         return point;
       },
       CheckCell);
-  platform::Script::RegisterAction("buy", 1, Buy, CheckBuy);
 }
 
 }  // namespace Cobaltfern

@@ -39,11 +39,15 @@ void CArenaLevelController::Init(CArena* pArena) {
     refreshScenery = [generator] { generator->RefreshArena(); };
   }
   if (CCameraController* camera = game != nullptr ? game->CameraController() : nullptr) {
-    const auto move = [camera](ECameraPosition position, float speed) {
-      if (camera->Movement != nullptr) camera->Movement->AddCommand(SCameraCommand(position, speed));
+    const auto move = [ref = platform::Ref<CCameraController>(camera)](ECameraPosition position, float speed) {
+      CCameraController* controller = ref.Get();
+      if (controller != nullptr && controller->Movement != nullptr) {
+        controller->Movement->AddCommand(SCameraCommand(position, speed));
+      }
     };
     cameraToArena = [move](float speed) { move(ECameraPosition::Arena, speed); };
     cameraToBoss = [move](float speed) { move(ECameraPosition::Boss, speed); };
+    cameraToBattle = [move](float speed) { move(ECameraPosition::Battle, speed); };
   }
   if (CMenuManager* menus = game != nullptr ? game->MenuManager() : nullptr) {
     openArenaMenu = [menus = platform::Ref<CMenuManager>(menus)] {

@@ -19,6 +19,7 @@
 #include "game/interface/CGameScreen.h"
 #include "game/interface/CScreenUtilities.h"
 #include "game/interface/menus/CMenuManager.h"
+#include "game/interface/tooltip/CParticlesManager.h"
 #include "game/interface/tooltip/CUiSimpleTooltip.h"
 #include "game/interface/tooltip/CUiUnitBought.h"
 #include "platform/ui/EventSystem.h"
@@ -122,6 +123,7 @@ void CGameController::RegisterTemplate() {
     CGameScreen::Build(root);
     CUiGameVersion::Build(root);
     CUiUnitBoughtManager::Build(root);
+    CParticlesManager::Build(root);
   });
   CMenuManager::RegisterTemplates();
   CInputController::RegisterTemplate();
@@ -164,6 +166,7 @@ void CGameController::Init() {
                                                              *remoteValues);
   }
 
+  particlesManager = gameObject().GetComponentInChildren<CParticlesManager>();
   unitOpeningController = gameObject().GetComponentInChildren<CUnitOpeningController>();
   unitBoughtManager = gameObject().GetComponentInChildren<CUiUnitBoughtManager>();
 
@@ -180,6 +183,7 @@ void CGameController::Init() {
     };
   }
   if (escapeController != nullptr) escapeController->Init(*this);
+  if (particlesManager != nullptr) particlesManager->Init();
   if (unitOpeningController != nullptr) unitOpeningController->Init(this);
   if (unitBoughtManager != nullptr) unitBoughtManager->Init(this);
 }

@@ -27,6 +27,7 @@ class CMenuManager;
 class CGameScreen;
 class CUiGameVersion;
 class CUiUnitBoughtManager;
+class CParticlesManager;
 
 class CGameController : public ZuvoEngine::CSingleton<CGameController> {
  public:
@@ -46,6 +47,7 @@ class CGameController : public ZuvoEngine::CSingleton<CGameController> {
   CMenuManager* MenuManager() const { return menuManager; }
   CGameScreen* GameScreen() const { return gameScreen; }
   CUiUnitBoughtManager* UnitBoughtManager() const { return unitBoughtManager; }
+  CParticlesManager* ParticlesManager() const { return particlesManager; }
 
   static void RegisterTemplate();
 
@@ -75,6 +77,7 @@ class CGameController : public ZuvoEngine::CSingleton<CGameController> {
   CMenuManager* menuManager = nullptr;
   CGameScreen* gameScreen = nullptr;
   CUiUnitBoughtManager* unitBoughtManager = nullptr;
+  CParticlesManager* particlesManager = nullptr;
 };
 
 }  // namespace Cobaltfern

@@ -7,6 +7,9 @@
 #include "game/arena/camera/CCameraController.h"
 #include "game/core/CGameController.h"
 #include "game/core/CLayer.h"
+#include "game/interface/CScreenUtilities.h"
+#include "game/interface/widgets/CUiCurrency.h"
+#include "game/interface/widgets/WidgetTemplates.h"
 #include "platform/animation/Animation.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -229,6 +232,9 @@ void CGameScreenBlock::UpdateBlock() {
 // ---- CGameScreen ----
 
 void CGameScreen::Init() {
+  currencies.clear();
+  gameObject().GetComponentsInChildren<CUiCurrency>(currencies, true);
+  for (CUiCurrency* counter : currencies) counter->Init();
   screenBlock = gameObject().GetComponentInChildren<CGameScreenBlock>(true);
   if (transition != nullptr) transition->Init();
   if (background != nullptr) background->Init();
@@ -333,6 +339,11 @@ void CGameScreen::Build(platform::GameObject& parent) {
   underCanvas->overrideSorting = true;
   underCanvas->sortingOrder = UnderlaySortingOrder;
   screen->background = BuildPanel("Background", under, 40.0f);
+
+  // The coin counter, top left inside the safe area: the arena menu's top bar leaves its place.
+  RectTransform& topBar = Stretched("TopBar", root);
+  topBar.gameObject().AddComponent<CUiSafeArea>();
+  WidgetTemplates::BuildCurrencyCounter(topBar, glm::vec2(0.0f, 1.0f), glm::vec2(150.0f, -64.0f));
 
   RectTransform& battleRect = Stretched("Battle", root);
   screen->battle = battleRect.gameObject().AddComponent<CGameScreenBattle>();

@@ -116,6 +116,8 @@ class CGameScreenBlock : public platform::Component {
   bool isActive = false;
 };
 
+class CUiCurrency;
+
 class CGameScreen : public platform::Component {
  public:
   // Canvas orders: the result background under the menus; the transition and the blocker over all.
@@ -129,6 +131,9 @@ class CGameScreen : public platform::Component {
   CGameScreenTransition* transition = nullptr;
   CGameScreenTransition* background = nullptr;
   CGameScreenBattle* battle = nullptr;
+  // The balance counters on the screen (the coins, top left), over the menus and the result, so
+  // the coins a battle or the wheel pays fly to a counter the player sees. Found at Init.
+  std::vector<CUiCurrency*> currencies;
 
   void Init();
   void BlockUiInput(EInputBlockType type, bool state);

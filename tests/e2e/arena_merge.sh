@@ -13,8 +13,8 @@ player_units() { board "$1" | grep -o '[A-Za-z0-9_]* Player ([0-9], [0-9])' | tr
 
 data="$dir/data"
 cat > "$dir/merge.txt" <<'SCRIPT'
-at 120 buy tank
-at 121 buy tank
+at 120 tap ui MenuArena/ButtonUnitTank
+at 122 tap ui MenuArena/ButtonUnitTank
 at 140 down cell 0 0
 at 145 move cell 1 0
 at 150 move cell 1 0
@@ -67,8 +67,8 @@ tail -n +"$(( $(wc -l < "$dir/held-whole.log") + 1 ))" "$log" > "$dir/after-held
 # 5. A tank dragged onto a helicopter swaps places with it, and the next run keeps the swap.
 swap="$dir/swap"
 cat > "$dir/swap.txt" <<'SCRIPT'
-at 120 buy tank
-at 121 buy helicopter
+at 120 tap ui MenuArena/ButtonUnitTank
+at 122 tap ui MenuArena/ButtonUnitHelicopter
 at 140 down cell 0 0
 at 145 move cell 1 0
 at 150 move cell 1 0

@@ -11,13 +11,14 @@ fail() { echo "battle: $*"; exit 1; }
 
 data="$dir/data"
 cat > "$dir/battle.txt" <<'SCRIPT'
-at 150 buy tank
-at 151 buy tank
-at 160 fight
-at 3000 close-wheel
-at 3100 quit
+at 150 tap ui MenuArena/ButtonUnitTank
+at 152 tap ui MenuArena/ButtonUnitTank
+at 160 tap ui MenuArena/ButtonFight
+at +1 wait-for ui MenuArenaWheel/ButtonClose 7200
+at +30 tap ui MenuArenaWheel/ButtonClose
+at +100 quit
 SCRIPT
-"$game" --headless --frames 3200 --data-dir "$data" --seed 3 --script "$dir/battle.txt" 2>"$dir/first.log"
+"$game" --headless --frames 9000 --data-dir "$data" --seed 3 --script "$dir/battle.txt" 2>"$dir/first.log"
 log="$data/cobaltfern.log"
 events="$data/sdk/analytics.jsonl"
 grep -q "Script line" "$log" && fail "a script line failed: $(grep 'Script line' "$log")"

@@ -27,7 +27,7 @@ grep -q 'Script where ui MenuManager' "$log" || fail "the game did not go on aft
 save="$data/GameSave/PlayerData.bin"
 rm -f "$log"
 cat > "$dir/leave.txt" <<'SCRIPT'
-at 120 buy tank
+at 120 tap ui MenuArena/ButtonUnitTank
 at 150 back
 at +1 wait-for ui MenuBasicDialog/ButtonPositive
 at +1 tap ui MenuBasicDialog/ButtonPositive

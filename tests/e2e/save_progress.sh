@@ -48,8 +48,8 @@ next_run() {
 # 1. Two purchases and a merge, then a kill.
 data="$dir/merge"
 cat > "$dir/merge.txt" <<'SCRIPT'
-at 120 buy tank
-at 121 buy tank
+at 120 tap ui MenuArena/ButtonUnitTank
+at 122 tap ui MenuArena/ButtonUnitTank
 at 140 down cell 0 0
 at 145 move cell 1 0
 at 150 move cell 1 0
@@ -64,7 +64,7 @@ grep -q "level 1, session 0" "$dir/after-merge.run" || fail "after the merge: $(
 
 # A kill right after a single purchase keeps that unit too.
 data="$dir/buy"
-printf 'at 120 buy tank\nat 130 where cell 0 0\n' > "$dir/buy.txt"
+printf 'at 120 tap ui MenuArena/ButtonUnitTank\nat 130 where cell 0 0\n' > "$dir/buy.txt"
 run_and_kill "$data" "$dir/buy.txt" buy
 next_run "$data" after-buy
 [ "$(player_units "$dir/after-buy.run")" = "Tank_01_Pershing Player (0, 0);" ] \
@@ -74,14 +74,14 @@ next_run "$data" after-buy
 #    is open.
 data="$dir/battle"
 cat > "$dir/battle.txt" <<'SCRIPT'
-at 120 buy tank
-at 121 buy tank
+at 120 tap ui MenuArena/ButtonUnitTank
+at 122 tap ui MenuArena/ButtonUnitTank
 at 140 down cell 0 0
 at 145 move cell 1 0
 at 150 move cell 1 0
 at 160 up cell 1 0
-at 170 buy helicopter
-at 200 fight
+at 170 tap ui MenuArena/ButtonUnitHelicopter
+at 200 tap ui MenuArena/ButtonFight
 at 2900 where cell 0 0
 SCRIPT
 run_and_kill "$data" "$dir/battle.txt" battle

@@ -19,7 +19,7 @@ snapshot() { (cd "$1" && find . -type f -print0 | sort -z | xargs -0 -r sha256su
 # A played session leaves a real save to protect.
 data="$dir/data"
 cat > "$dir/buy.txt" <<'SCRIPT'
-at 120 buy tank
+at 120 tap ui MenuArena/ButtonUnitTank
 at 150 quit
 SCRIPT
 "$game" --headless --frames 300 --data-dir "$data" --seed 4 --script "$dir/buy.txt" 2>"$dir/first.log"

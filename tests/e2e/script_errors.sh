@@ -28,7 +28,9 @@ check "line 1: wait-for ui: 'soon' is not a number of frames" 'at 1 wait-for ui 
 check "line 1: wait-for: unknown condition 'battle'" 'at 1 wait-for battle'
 check "line 1: down target 'cell': takes two whole numbers, not 'a b'" 'at 1 down cell a b'
 check "line 1: up target 'cell': (4, 0) is off the board of 4 x 7 cells" 'at 1 up cell 4 0'
-check "line 1: buy: takes 'tank' or 'helicopter', not 'tractor'" 'at 1 buy tractor'
+# Buying and fighting are presses of the arena menu's buttons, not script words.
+check "line 1: unknown event 'buy'" 'at 1 buy tank'
+check "line 1: unknown event 'fight'" 'at 1 fight'
 check "line 1: tap: expects 'ui PATH', not 'world'" 'at 1 tap world 0'
 
 "$game" --bogus >/dev/null 2>&1; test $? -eq 2 || { echo "bad option must exit 2"; exit 1; }

@@ -18,9 +18,9 @@ plays() { sed -n 's/^\[info\] Sound \([A-Za-z0-9]*\) at \([0-9.]*\) s.*/\2 \1/p'
 level() { "$probe" "$1" rms "$2" "$3" | cut -d. -f1; }
 
 cat > "$dir/battle.txt" <<'SCRIPT'
-at 60 buy tank
-at 70 buy tank
-at 160 fight
+at 60 tap ui MenuArena/ButtonUnitTank
+at 70 tap ui MenuArena/ButtonUnitTank
+at 160 tap ui MenuArena/ButtonFight
 SCRIPT
 on="$dir/on"
 "$game" --headless --seconds 30 --seed 5 --data-dir "$on" --script "$dir/battle.txt" \
@@ -74,9 +74,9 @@ at +1 tap ui MenuArena/ButtonSettings
 at +1 wait-for ui MenuSettings/ButtonClose
 at +1 tap ui MenuSettings/SliderSound
 at +2 tap ui MenuSettings/ButtonClose
-at 60 buy tank
-at 70 buy tank
-at 160 fight
+at 60 tap ui MenuArena/ButtonUnitTank
+at 70 tap ui MenuArena/ButtonUnitTank
+at 160 tap ui MenuArena/ButtonFight
 SCRIPT
 off="$dir/off"
 "$game" --headless --seconds 30 --seed 5 --data-dir "$off" --script "$dir/off.txt" \
@@ -95,7 +95,7 @@ battle="$(level "$dir/off.wav" 3 29)"
 "$probe" "$dir/off.wav" onsets 8 -45 | awk '$1 > 3 { n++ } END { exit n > 0 }' || fail "sounds started with sound off"
 
 # The next run starts with sound off: its purchases are asked for and not played.
-printf 'at 60 buy tank\nat 120 quit\n' >"$dir/next.txt"
+printf 'at 60 tap ui MenuArena/ButtonUnitTank\nat 120 quit\n' >"$dir/next.txt"
 "$game" --headless --frames 200 --data-dir "$off" --script "$dir/next.txt" 2>"$dir/next.err" >/dev/null \
   || fail "the next run failed"
 grep -q 'Settings: sound off' "$dir/next.err" || fail "the next run did not start with sound off: $(grep 'Settings:' "$dir/next.err" | head -1)"

@@ -44,7 +44,7 @@ distance() {
 
 where_lines=$'at 88 where cell 0 0\nat 88 where cell 1 0\nat 88 where cell 3 0\nat 88 where cell 2 2\nat 88 where world 0 0 0'
 
-run bought $'at 20 buy tank\nat 21 buy tank\n'"$where_lines"
+run bought $'at 20 wait-for ui MenuArena/ButtonUnitTank\nat +1 tap ui MenuArena/ButtonUnitTank\nat +2 tap ui MenuArena/ButtonUnitTank\n'"$where_lines"
 ground="$(colour bought $(point bought "world 0 0 0"))"
 tank0="$(colour bought $(point bought "cell 0 0"))"
 tank1="$(colour bought $(point bought "cell 1 0"))"
@@ -58,7 +58,7 @@ echo "ground $ground; tanks $tank0 / $tank1; empty cells $empty / $far_empty"
 [ "$(distance "$tank0" "$empty")" -gt 30 ] || fail "cell 0 0 looks empty"
 
 # The same two tanks, then the pointer drags the one at 0 0 onto the one at 1 0.
-run merged $'at 20 buy tank\nat 21 buy tank\nat 30 down cell 0 0\nat 34 move cell 1 0\nat 38 move cell 1 0\nat 40 up cell 1 0\n'"$where_lines"
+run merged $'at 20 wait-for ui MenuArena/ButtonUnitTank\nat +1 tap ui MenuArena/ButtonUnitTank\nat +2 tap ui MenuArena/ButtonUnitTank\nat 30 down cell 0 0\nat 34 move cell 1 0\nat 38 move cell 1 0\nat 40 up cell 1 0\n'"$where_lines"
 grep -q '"UnlockedUnit"' "$dir/merged/sdk/analytics.jsonl" || fail "the drag did not merge the tanks"
 now0="$(colour merged $(point merged "cell 0 0"))"
 now1="$(colour merged $(point merged "cell 1 0"))"

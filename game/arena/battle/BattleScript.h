@@ -1,10 +1,8 @@
 #pragma once
-// The battle's words for headless scripts, and the object templates of projectiles and effects.
-//
-//   action `fight`: what the arena menu's fight button does (the level controller's
-//   TryStartBattle); it fails when no battle can start (no player unit, or a battle runs).
-//   action `close-wheel`: what the reward wheel's close button does: the plain reward and the
-//   way back into the arena; it fails when no wheel is open.
+// The battle's object templates (projectiles and effects). Scripts have no battle words of their
+// own: a battle starts and its reward wheel closes as a player does it, with the arena menu's
+// fight button and the wheel's buttons (`tap ui MenuArena/ButtonFight`,
+// `tap ui MenuArenaWheel/ButtonClose`).
 
 namespace Cobaltfern {
 

@@ -3,6 +3,7 @@
 #include "game/arena/camera/CCameraMovement.h"
 #include "game/arena/camera/CCameraShake.h"
 #include "game/arena/input/CInputController.h"
+#include "game/core/CBaseGame.h"
 #include "game/core/CGameController.h"
 #include "game/core/CPlayerDataManager.h"
 #include "platform/audio/Audio.h"
@@ -71,6 +72,8 @@ void CCameraController::RegisterTemplate() {
 
 void CCameraController::Init(CGameController& gameController) {
   Init(gameController.InputController(), gameController.PlayerDataManager());
+  // The board framings make room for the game root's banner.
+  if (Movement != nullptr && !CBaseGame::IsNull()) Movement->SetAdsManager(CBaseGame::Instance()->AdsManager());
 }
 
 void CCameraController::Init(CInputController* pInputController, CPlayerDataManager* pPlayerDataManager) {

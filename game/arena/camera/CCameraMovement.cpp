@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/services/ads/CAdsManagerCobaltfern.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 
@@ -73,9 +74,17 @@ void CCameraMovement::UpdateForce() {
   h->transform().SetLocalRotation(targetRotation);
 }
 
+void CCameraMovement::SetAdsManager(CAdsManagerCobaltfern* ads) { adsManager = ads; }
+
+bool CCameraMovement::IsBannerShownAtBottom() const {
+  const CAdsManagerCobaltfern* ads = adsManager.Get();
+  const CAdsBanner* banner = ads != nullptr ? ads->Banner() : nullptr;
+  return banner != nullptr && banner->IsActive() && banner->ActiveType() == EAdsBannerType::Bottom;
+}
+
 glm::vec3 CCameraMovement::ComputeOffset(const SCameraCommand& command) const {
   const bool framesBoard = command.Position == ECameraPosition::Arena || command.Position == ECameraPosition::Inventory;
-  return framesBoard && bannerShownAtBottom ? glm::vec3(0.0f, 0.0f, -3.0f) : glm::vec3(0.0f);
+  return framesBoard && IsBannerShownAtBottom() ? glm::vec3(0.0f, 0.0f, -3.0f) : glm::vec3(0.0f);
 }
 
 }  // namespace Cobaltfern

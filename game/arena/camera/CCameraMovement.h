@@ -13,6 +13,8 @@
 
 namespace Cobaltfern {
 
+class CAdsManagerCobaltfern;
+
 struct SCameraPosition {
   ECameraPosition Type = ECameraPosition::None;
   platform::Ref<platform::GameObject> Transform;  // the point that gives position and rotation
@@ -30,12 +32,13 @@ class CCameraMovement : public CCameraComponent {
   void AddCommand(const SCameraCommand& command);
   // Jumps to the target now.
   void Force();
-  // Framing offset of a command: while the banner shows at the bottom, the Arena and Inventory
-  // framings move 3 units towards -z so the banner does not cover the board.
+  // Framing offset of a command: while the banner is loading or shown at the bottom, the Arena
+  // and Inventory framings move 3 units towards -z so the banner does not cover the board. The
+  // banner's state is read when the command is applied.
   glm::vec3 ComputeOffset(const SCameraCommand& command) const;
-
-  // Test seam for the banner state; the ads manager sets it when the banner shows or hides.
-  static inline bool bannerShownAtBottom = false;
+  // The banner of `ads` (the game root's ads manager), or none.
+  void SetAdsManager(CAdsManagerCobaltfern* ads);
+  bool IsBannerShownAtBottom() const;
 
   // Editor data.
   platform::Ref<platform::GameObject> holder;
@@ -53,6 +56,7 @@ class CCameraMovement : public CCameraComponent {
   void UpdateForce();
 
   std::map<ECameraPosition, platform::Ref<platform::GameObject>> transforms;
+  platform::Ref<CAdsManagerCobaltfern> adsManager;
   // commands: first in, first out; a ring buffer that doubles when full.
   std::vector<SCameraCommand> commands;
   std::size_t head = 0;

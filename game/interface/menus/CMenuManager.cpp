@@ -170,6 +170,10 @@ void CMenuManager::OpenArena() {
       ToId(EMenuId::Arena), [](CMenuArena* menu) { if (menu != nullptr) menu->InitData(); }, {}, true);
 }
 
+void CMenuManager::OpenEarnExtraUnits(EUnitType type) {
+  platform::Log::Info("Menu MenuEarnExtraUnits for {} is not built yet: the offer is not shown", type);
+}
+
 void CMenuManager::OpenArenaWheel(const SCurrency& reward, EBattleResult result, std::function<void()> onRewardClaim) {
   OpenMenu<CMenuArenaWheel>(
       ToId(EMenuId::ArenaWheel),

@@ -90,6 +90,9 @@ class CMenuManager : public ZuvoEngine::CMenuManagerBase, public CEscapeControll
   void OpenSettings() { OpenMenuAndDoNoCloseCurrent(EMenuId::Settings); }
   void OpenZibForFree() { OpenMenuAndDoNoCloseCurrent(EMenuId::UnitForFree); }
   void OpenCrossPromo() { OpenMenuAndDoNoCloseCurrent(EMenuId::CrossPromo); }
+  // The earn-extra-units offer for a type, over the current menu. That menu is not in the game
+  // yet: the request is logged.
+  void OpenEarnExtraUnits(EUnitType type);
   // The exit dialog, unless the screen is blocked or the dialog is open, opening or queued.
   void OpenExitMenu(std::function<void()> exitAction);
   // Queued: opens once no queued menu shows and the screen is free.

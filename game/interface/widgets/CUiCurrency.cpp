@@ -9,6 +9,7 @@
 #include "game/core/CGameController.h"
 #include "game/core/CPlayerDataManager.h"
 #include "game/core/CResources.h"
+#include "game/interface/tooltip/CParticlesManager.h"
 #include "game/interface/widgets/CUiNumber.h"
 #include "game/interface/widgets/WidgetSprites.h"
 #include "platform/core/Log.h"
@@ -27,12 +28,6 @@ CUiCurrency::ParticleModuleLookup& Lookup() {
 
 void CUiCurrency::SetParticleModuleLookup(ParticleModuleLookup lookup) { Lookup() = std::move(lookup); }
 
-EParticleModule CUiCurrency::CurrencyToParticles(ECurrency id) {
-  if (id == ECurrency::SoftCurrency) return EParticleModule::Coins;
-  platform::Log::Error("Wrong currency type: {0}", id);
-  return EParticleModule::None;
-}
-
 void CUiCurrency::Init() {
   CPlayerDataManager* playerData = CGameController::IsNull() ? nullptr : CGameController::Instance()->PlayerDataManager();
   const CConfigCurrency* config = nullptr;
@@ -42,7 +37,7 @@ void CUiCurrency::Init() {
     }
   }
   ZuvoEngine::CUiSheetParticleModule* module = nullptr;
-  const EParticleModule type = CurrencyToParticles(currency);
+  const EParticleModule type = CParticlesManager::CurrencyToParticles(currency);
   if (Lookup() && type != EParticleModule::None) module = Lookup()(type);
   Init(playerData, module, config);
 }
@@ -51,7 +46,7 @@ void CUiCurrency::Init(CPlayerDataManager* playerData, ZuvoEngine::CUiSheetParti
                        const CConfigCurrency* config) {
   UnregisterEvents();
   playerDataManager = playerData;
-  moduleType = CurrencyToParticles(currency);
+  moduleType = CParticlesManager::CurrencyToParticles(currency);
   particleModule = module;
   rectTransform = &platform::ui::EnsureRectTransform(gameObject());
   initialised = true;

@@ -37,10 +37,8 @@ class CUiCurrency : public platform::Component {
   using ParticleModuleLookup = std::function<ZuvoEngine::CUiSheetParticleModule*(EParticleModule)>;
 
   // How the counters find the particle module of an id (none: counters count without coins).
+  // The module of a currency's coins is the particles manager's CurrencyToParticles.
   static void SetParticleModuleLookup(ParticleModuleLookup lookup);
-  // The module of a currency's coins: Coins for the soft currency; any other currency is logged
-  // as "Wrong currency type: {0}" and has none.
-  static EParticleModule CurrencyToParticles(ECurrency currency);
 
   // Set by the template.
   ECurrency currency = ECurrency::SoftCurrency;

@@ -2,6 +2,8 @@
 // decorations.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "game/arena/CDataQueue.h"
 #include "game/arena/camera/CCameraController.h"
 #include "game/arena/camera/CCameraMovement.h"
@@ -10,6 +12,8 @@
 #include "game/arena/scenery/CArenaEnvironment.h"
 #include "game/arena/scenery/CArenaGenerator.h"
 #include "game/arena/scenery/CArenaNavigationMesh.h"
+#include "game/core/CRemoteConfigCobaltfern.h"
+#include "game/services/ads/CAdsManagerCobaltfern.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Resources.h"
@@ -29,7 +33,8 @@ class CameraTest : public testsupport::WorldTest {
     ASSERT_NE(movement, nullptr);
   }
   void TearDown() override {
-    CCameraMovement::bannerShownAtBottom = false;
+    platform::Resources::OverrideJson("Configs/Inspector/ConfigRemote", nullptr);
+    platform::Resources::ClearCache();
     WorldTest::TearDown();
   }
   glm::vec3 Point(const char* name) const {
@@ -77,13 +82,38 @@ TEST_F(CameraTest, UnknownPositionsAreLoggedAndLeaveTheTarget) {
   EXPECT_EQ(movement->TargetPosition(), before);
 }
 
-TEST_F(CameraTest, TheBannerMovesOnlyTheBoardFramings) {
-  CCameraMovement::bannerShownAtBottom = true;
+TEST_F(CameraTest, TheBannerAtTheBottomMovesOnlyTheBoardFramings) {
+  // The game root's ads manager with its banner switched on remotely: loading counts as shown
+  // (the desktop's ad network never fills it).
+  platform::Resources::OverrideJson(
+      "Configs/Inspector/ConfigRemote",
+      std::make_shared<const nlohmann::json>(nlohmann::json::parse(
+          R"({"isEnabled": true, "overrides": [{"key": "BannerAd", "firebaseKey": "BannerAd", "value": "1"}]})")));
+  platform::Resources::ClearCache();
+  CRemoteConfigCobaltfern remote;
+  auto* ads = platform::GameObject::Create("AdsManager")->AddComponent<CAdsManagerCobaltfern>();
+  ads->SetRemoteConfig(&remote);
+  ads->Initialize();
+  movement->SetAdsManager(ads);
   const glm::vec3 back(0, 0, -3);
+  // Before the banner is asked for, nothing moves.
+  EXPECT_EQ(movement->ComputeOffset(SCameraCommand(ECameraPosition::Arena)), glm::vec3(0));
+
+  ads->Banner()->Init();
+  ASSERT_TRUE(ads->Banner()->IsActive());
   EXPECT_EQ(movement->ComputeOffset(SCameraCommand(ECameraPosition::Arena)), back);
   EXPECT_EQ(movement->ComputeOffset(SCameraCommand(ECameraPosition::Inventory)), back);
   EXPECT_EQ(movement->ComputeOffset(SCameraCommand(ECameraPosition::Battle)), glm::vec3(0));
   EXPECT_EQ(movement->ComputeOffset(SCameraCommand(ECameraPosition::Boss)), glm::vec3(0));
+  // A command applied while it shows frames the board 3 units back.
+  movement->AddCommand(SCameraCommand(ECameraPosition::Arena));
+  Frames(1);
+  EXPECT_EQ(movement->TargetPosition(), Point("Arena") + back);
+
+  // Without the ads manager (gone with the game root) the framing is plain again.
+  platform::World::Destroy(&ads->gameObject());
+  Frames(1);
+  EXPECT_EQ(movement->ComputeOffset(SCameraCommand(ECameraPosition::Arena)), glm::vec3(0));
 }
 
 TEST_F(CameraTest, AFullShakeDecaysInTwoSeconds) {

@@ -9,6 +9,7 @@
 #include "game/core/CConfigRecords.h"
 #include "game/core/CPlayerDataManager.h"
 #include "game/core/CSaveHandlerCobaltfern.h"
+#include "game/interface/tooltip/CParticlesManager.h"
 #include "game/interface/widgets/CUiCurrency.h"
 #include "game/interface/widgets/CUiNumber.h"
 #include "game/interface/widgets/WidgetSprites.h"
@@ -182,7 +183,7 @@ TEST_F(UiCurrencyTest, InitFindsItsCoinsThroughTheInstalledLookup) {
   counter->Init();  // no gameplay root: no balance to follow, but the coins are found
   EXPECT_EQ(asked, EParticleModule::Coins);
   EXPECT_EQ(Shown(), "0");
-  EXPECT_EQ(CUiCurrency::CurrencyToParticles(ECurrency::None), EParticleModule::None);
+  EXPECT_EQ(CParticlesManager::CurrencyToParticles(ECurrency::None), EParticleModule::None);
 }
 
 }  // namespace
