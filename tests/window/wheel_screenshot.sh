@@ -13,7 +13,8 @@ trap 'rm -rf "$dir"' EXIT
 fail() { echo "wheel screenshot: $*"; exit 1; }
 
 # run NAME FRAMES: a windowed run from a new player who buys two tanks and fights; the screenshot
-# after FRAMES, with the wheel open.
+# after FRAMES (a run with a frame limit steps at a fixed 1/60 s, so the battle and the wheel come
+# at the same frames every time: here the wheel takes presses from frame 1601 on).
 run() {
   printf '%s\n' "at 150 buy tank" "at 151 buy tank" "at 160 fight" \
     "at +1 wait-for ui MenuArenaWheel/ButtonClaim 7200" "at +1 where ui MenuArenaWheel/ButtonClaim" > "$dir/$1.txt"
@@ -34,8 +35,8 @@ near() {  # near "R G B" R G B TOLERANCE
   [ $(( ${d#-} + ${e#-} + ${f#-} )) -le "$5" ]
 }
 
-run open 2400
-run later 2412
+run open 1700
+run later 1712
 
 claim="$(colour open 150 268)"
 close="$(colour open 236 134)"
