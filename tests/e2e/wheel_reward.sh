@@ -39,9 +39,9 @@ data="$dir/claims"
 mkdir -p "$data/sdk"
 echo '{"rewarded_available": true, "show_outcome": "rewarded"}' > "$data/sdk/ads.json"
 run "$data" claims 20000 \
-  "at 150 buy tank" "at 151 buy tank" "at 160 fight" \
+  "at 150 tap ui MenuArena/ButtonUnitTank" "at 151 tap ui MenuArena/ButtonUnitTank" "at 160 tap ui MenuArena/ButtonFight" \
   "at +1 wait-for ui MenuArenaWheel/ButtonClaim 7200" "at +30 tap ui MenuArenaWheel/ButtonClaim" \
-  "at +1 wait-for ui MenuArena/ButtonSettings 1200" "at +30 fight" \
+  "at +1 wait-for ui MenuArena/ButtonSettings 1200" "at +30 tap ui MenuArena/ButtonFight" \
   "at +1 wait-for ui MenuArenaWheel/ButtonClaim 7200" "at +30 tap ui MenuArenaWheel/ButtonClaim" \
   "at +1 wait-for ui MenuArena/ButtonSettings 1200" "at +10 quit"
 log="$data/cobaltfern.log"
@@ -67,7 +67,7 @@ balance="$(last_balance < "$events")"
 
 # The next run starts from that balance: its first purchase spends from it.
 mark="$(lines "$events")"
-run "$data" claims-next 600 "at 120 wait-for ui MenuArena/ButtonSettings" "at +1 buy tank" "at +5 quit"
+run "$data" claims-next 600 "at 120 wait-for ui MenuArena/ButtonSettings" "at +1 tap ui MenuArena/ButtonUnitTank" "at +5 quit"
 bought="$(since "$events" "$mark" | grep '"CurrencySource":"BuyUnit"' | head -n 1)"
 [ -n "$bought" ] || fail "claims-next: the purchase was not made"
 after="$(grep -o '"CurrencyValue":"[0-9-]*"' <<<"$bought" | grep -o '[0-9-]*')"
@@ -77,7 +77,7 @@ spent="$(grep -o '"CurrencyDelta":"[0-9-]*"' <<<"$bought" | grep -o '[0-9-]*')"
 # 2. Stopped with the wheel open: the plain reward and the level are kept, once.
 data="$dir/stopped"
 mkdir -p "$data"
-printf '%s\n' "at 150 buy tank" "at 151 buy tank" "at 160 fight" \
+printf '%s\n' "at 150 tap ui MenuArena/ButtonUnitTank" "at 151 tap ui MenuArena/ButtonUnitTank" "at 160 tap ui MenuArena/ButtonFight" \
   "at +1 wait-for ui MenuArenaWheel/ButtonClaim 7200" "at +1 where ui MenuArenaWheel/ButtonClaim" > "$dir/stopped.txt"
 "$game" --headless --frames 100000000 --data-dir "$data" --seed 3 --script "$dir/stopped.txt" >"$dir/stopped.out" 2>&1 &
 pid=$!
@@ -106,7 +106,7 @@ grep -q Victory <<<"$ended" && level=2
 
 mark="$(lines "$events")"
 logmark="$(lines "$log")"
-run "$data" stopped-next 600 "at 120 wait-for ui MenuArena/ButtonSettings" "at +1 buy tank" "at +5 quit"
+run "$data" stopped-next 600 "at 120 wait-for ui MenuArena/ButtonSettings" "at +1 tap ui MenuArena/ButtonUnitTank" "at +5 quit"
 since "$log" "$logmark" | grep -q "level $level, session 1" || fail "stopped-next: not at level $level: $(since "$log" "$logmark" | grep -o 'level [0-9]*, session [0-9]*')"
 since "$log" "$logmark" | grep -q "Arena wheel opens" && fail "stopped-next: the wheel opened again"
 bought="$(since "$events" "$mark" | grep '"CurrencySource":"BuyUnit"' | head -n 1)"
@@ -118,7 +118,7 @@ spent="$(grep -o '"CurrencyDelta":"[0-9-]*"' <<<"$bought" | grep -o '[0-9-]*')"
 # 3. The same player fights again and closes the wheel: the plain reward only.
 mark="$(lines "$events")"
 logmark="$(lines "$log")"
-run "$data" closed 20000 "at 120 wait-for ui MenuArena/ButtonSettings" "at +1 fight" \
+run "$data" closed 20000 "at 120 wait-for ui MenuArena/ButtonSettings" "at +1 tap ui MenuArena/ButtonFight" \
   "at +1 wait-for ui MenuArenaWheel/ButtonClose 7200" "at +30 tap ui MenuArenaWheel/ButtonClose" \
   "at +1 wait-for ui MenuArena/ButtonSettings 1200" "at +10 quit"
 reward="$(since "$log" "$logmark" | rewards)"

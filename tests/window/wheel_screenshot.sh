@@ -16,7 +16,7 @@ fail() { echo "wheel screenshot: $*"; exit 1; }
 # after FRAMES (a run with a frame limit steps at a fixed 1/60 s, so the battle and the wheel come
 # at the same frames every time: here the wheel takes presses from frame 1601 on).
 run() {
-  printf '%s\n' "at 150 buy tank" "at 151 buy tank" "at 160 fight" \
+  printf '%s\n' "at 150 tap ui MenuArena/ButtonUnitTank" "at 151 tap ui MenuArena/ButtonUnitTank" "at 160 tap ui MenuArena/ButtonFight" \
     "at +1 wait-for ui MenuArenaWheel/ButtonClaim 7200" "at +1 where ui MenuArenaWheel/ButtonClaim" > "$dir/$1.txt"
   bash "$here/with-display.sh" "$game" --frames "$2" --seed 3 --data-dir "$dir/$1" \
     --screenshot "$dir/$1.png" --script "$dir/$1.txt" > "$dir/$1.out" 2>&1

@@ -340,6 +340,7 @@ bool CMenuArenaInventoryCore::IsPointerInteraction() const {
 }
 
 std::optional<glm::ivec2> CMenuArenaInventoryCore::CellUnderPointer() const {
+  if (viewport.Get() != nullptr && !PointerOver(viewport.Get(), PointerPosition())) return std::nullopt;
   for (int r = 0; r < RowCount(); ++r) {
     if (const CMenuArenaInventoryItem* item = rows[static_cast<std::size_t>(r)]->ProcessCollision()) {
       return glm::ivec2(r, item->Index);

@@ -118,6 +118,9 @@ class CMenuArenaInventoryCore : public CMenuArenaInventoryComponent {
   platform::Ref<platform::ui::RectTransform> content;
   platform::Ref<platform::ui::RectTransform> rowParent;
   platform::Ref<platform::ui::RectTransform> unitParent;
+  // What of the drawer shows on screen (the arena menu's area): a cell outside it, under the
+  // lower edge of a closed drawer, takes no press and no drop.
+  platform::Ref<platform::ui::RectTransform> viewport;
   std::string templateRow;
   std::string templateUnit;
   float rowHeight = 132.0f;

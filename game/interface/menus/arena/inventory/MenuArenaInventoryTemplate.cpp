@@ -128,6 +128,7 @@ CMenuArenaInventory* BuildInventory(RectTransform& parent) {
   core->content = &rows;
   core->rowParent = &rows;
   core->unitParent = &units;
+  core->viewport = &root;
   core->templateRow = kRowTemplate;
   core->templateUnit = kUnitTemplate;
   core->rowHeight = kRowHeight;

@@ -19,6 +19,7 @@
 #include "game/arena/grid/CArenaGridElement.h"
 #include "game/arena/units/CUnitBase.h"
 #include "game/core/CConfigUnit.h"
+#include "game/arena/CUnitOpeningController.h"
 #include "game/core/CGameSystemManager.h"
 #include "game/core/CPlayerDataProgress.h"
 #include "game/interface/menus/arena/CMenuArena.h"
@@ -37,6 +38,8 @@ static void PrintTo(const SUnit& unit, std::ostream* os) {
 
 namespace menutest {
 namespace {
+
+using platform::ui::RectTransform;
 
 constexpr EUnit kTank1 = EUnit::Tank_01_Pershing;
 constexpr EUnit kTank2 = EUnit::Tank_02_STRV;
@@ -250,6 +253,23 @@ TEST_F(StorageDrawer, ATakenCellSendsTheUnitBackWhereItCameFrom) {
   EXPECT_EQ(DrawerShows().size(), 2u);
 }
 
+// A closed drawer's cells wait under the lower edge of the arena menu. Where the menu does not
+// reach the bottom of the screen (a banner below it), a press there finds no cell.
+TEST_F(StorageDrawer, ACellUnderTheMenusLowerEdgeTakesNoPress) {
+  EnterArena(3, {Drawer(kTank2, {0, 2})});
+  RectTransform& root = *drawer->gameObject().GetComponent<platform::ui::RectTransform>();
+  root.SetSizeDelta(glm::vec2(0.0f, -200.0f));
+  root.SetAnchoredPosition(glm::vec2(0.0f, 100.0f));  // its lower edge 200 units up
+  Frames(2);
+  const glm::vec2 cell = DrawerPoint({0, 2});
+  ASSERT_LT(cell.y, 200.0f);
+  ASSERT_GT(cell.y, 0.0f);
+  Press(cell);
+  EXPECT_FALSE(Arena()->Movement->IsActive);
+  Lift(cell);
+  EXPECT_EQ(PlayerUnits(), (std::vector<SUnit>{Drawer(kTank2, {0, 2})}));
+}
+
 // While a unit is out of the drawer it has no record of its own; a save meanwhile (a pause, a
 // quit) writes it back into its cell.
 TEST_F(StorageDrawer, ASaveDuringADragOutOfTheDrawerKeepsTheUnit) {
@@ -261,6 +281,45 @@ TEST_F(StorageDrawer, ASaveDuringADragOutOfTheDrawerKeepsTheUnit) {
   data->Save();
   Restart();
   EXPECT_EQ(PlayerUnits(), (std::vector<SUnit>{Drawer(kTank2, {1, 2})}));
+}
+
+// Units that reach the drawer: while the arena shows, the drawer opens at once; while it does not,
+// the unit reveal pops the new widget in once the arena is back, after opening the drawer.
+TEST_F(StorageDrawer, UnitsAddedToTheDrawerAreShownOrRevealed) {
+  StartNewPlayer(6000);
+  data->Progress().Level = 3;
+  data->Save();
+  Restart();
+  // Before the arena is loaded (as from another game system), the unit waits for the reveal.
+  ASSERT_TRUE(data->Units().AddUnit(Drawer(kTank2, {0, 1})));
+  EXPECT_EQ(CGameController::Instance()->UnitOpeningController()->QueuedCount(), 1u);
+  const auto* menu = manager->GetExistingMenu<CMenuArena>(ToId(EMenuId::Arena));
+  drawer = menu->gameObject().GetComponentInChildren<CMenuArenaInventory>(true);
+  CMenuArenaInventoryUnit* widget = drawer->GetUnit({0, 1});
+  ASSERT_NE(widget, nullptr);
+  CGameController::Instance()->GameSystemManager()->LoadGameSystem(EGameSystemType::Arena, false, {});
+  // Hidden first; the drawer opens, then the widget grows back to its size.
+  bool hidden = false;
+  bool openWhileSmall = false;
+  for (int i = 0; i < 300; ++i) {
+    Frames(1);
+    const float scale = widget->transform().localScale().x;
+    hidden = hidden || scale == 0.0f;
+    openWhileSmall = openWhileSmall || (scale < 1.0f && drawer->ActiveState() == EInventoryState::Open);
+  }
+  EXPECT_TRUE(hidden);
+  EXPECT_TRUE(openWhileSmall);
+  EXPECT_EQ(drawer->ActiveState(), EInventoryState::Open);
+  EXPECT_EQ(widget->transform().localScale(), glm::vec3(1.0f));
+  EXPECT_FALSE(CGameController::Instance()->UnitOpeningController()->IsRevealing());
+
+  // In the arena: a unit put into the drawer by the record opens a closed drawer at once.
+  Tap("Inventory/Panel/ButtonInventory");
+  Frames(40);
+  ASSERT_EQ(drawer->ActiveState(), EInventoryState::Close);
+  ASSERT_TRUE(data->Units().AddUnitInventory(kHeli1));
+  EXPECT_EQ(drawer->ActiveState(), EInventoryState::Open);
+  EXPECT_NE(drawer->GetUnit({0, 0}), nullptr);
 }
 
 // Rows follow what is stored: 4 units need one row, the 5th a second (the open position rises by
