@@ -1,13 +1,17 @@
 // A full battle, 12 player units against 16 enemies, stepped headless at 1/60 s with the null
 // renderer, from the fight button to the battle's result. Reports per battle:
 //   frame_median_us      CPU time of one frame, median over the battle;
-//   allocs_per_frame     heap allocations per frame after the battle's first second, counted by
-//                        the replaced global operator new;
+//   allocs_per_frame     heap allocations per frame of the fight after its first second (while
+//                        both sides have units standing), counted by the replaced global
+//                        operator new;
 //   sim_s_per_wall_s     simulated battle seconds per wall-clock second;
 //   battle_s             simulated length of the battle;
 //   warm_allocs_per_frame the same count for a second battle fought on the same arena right
 //                        after the first (its pools already hold what a battle needs), or -1
-//                        when the arena did not come back for it.
+//                        when the arena did not come back for it;
+//   warm_result_allocs   allocations of that second battle's result sequence, from the fall of
+//                        one side's last unit to the result (its routines, the result's effect
+//                        on its first play).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -23,6 +27,7 @@
 
 #include "game/Game.h"
 #include "game/arena/CArenaLevelController.h"
+#include "game/arena/units/CUnitManager.h"
 #include "game/core/CBaseGame.h"
 #include "game/core/CGameController.h"
 #include "game/core/CGameSystemManager.h"
@@ -98,7 +103,9 @@ struct SBattleRun {
   int framesAfterFirstSecond = 0;
   double wallSeconds = 0.0;
   bool ended = false;
+  long long resultAllocations = 0;
   double warmAllocationsPerFrame = -1.0;
+  long long warmResultAllocations = -1;
 };
 
 // From the fight button to the battle's result, on a full board.
@@ -112,6 +119,10 @@ void Fight(CArenaLevelController& level, const std::function<void()>& frame, SBa
     level.OnBattleEnded.RemoveListener(ZuvoEngine::CListener<EBattleResult>::Key(&run));
     return;
   }
+  const CUnitManager* units = platform::World::FindObjectOfType<CUnitManager>();
+  const auto fighting = [units] {
+    return units == nullptr || (units->GetAliveUnits(ETeam::Player) > 0 && units->GetAliveUnits(ETeam::Enemy) > 0);
+  };
   run.frameSeconds.reserve(FrameLimit);
   const auto wallStart = std::chrono::steady_clock::now();
   for (int n = 0; n < FrameLimit && !ended; ++n) {
@@ -119,9 +130,13 @@ void Fight(CArenaLevelController& level, const std::function<void()>& frame, SBa
     const double start = CpuSeconds();
     frame();
     run.frameSeconds.push_back(CpuSeconds() - start);
-    // The battle's result sequence (wheel, re-entry) is not part of the fight.
-    if (n >= 60 && !ended) {
-      run.allocationsAfterFirstSecond += allocations.load(std::memory_order_relaxed) - allocationsBefore;
+    const long long made = allocations.load(std::memory_order_relaxed) - allocationsBefore;
+    // Once a side is out the result sequence runs (its routines, the result effect, then the
+    // wheel): counted apart from the fight, up to the result.
+    if (!fighting()) {
+      if (!ended) run.resultAllocations += made;
+    } else if (n >= 60) {
+      run.allocationsAfterFirstSecond += made;
       ++run.framesAfterFirstSecond;
     }
   }
@@ -168,6 +183,7 @@ SBattleRun RunBattle() {
     if (warm.ended && warm.framesAfterFirstSecond > 0) {
       run.warmAllocationsPerFrame =
           static_cast<double>(warm.allocationsAfterFirstSecond) / warm.framesAfterFirstSecond;
+      run.warmResultAllocations = warm.resultAllocations;
     }
   }
   platform::World::Reset();
@@ -181,6 +197,7 @@ void BM_FullBattle(benchmark::State& state) {
   double speedSum = 0.0;
   double lengthSum = 0.0;
   double warmSum = 0.0;
+  double warmResultSum = 0.0;
   int runs = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -200,6 +217,7 @@ void BM_FullBattle(benchmark::State& state) {
     speedSum += simulated / run.wallSeconds;
     lengthSum += simulated;
     warmSum += run.warmAllocationsPerFrame;
+    warmResultSum += static_cast<double>(run.warmResultAllocations);
     ++runs;
   }
   if (runs == 0) return;
@@ -208,6 +226,7 @@ void BM_FullBattle(benchmark::State& state) {
   state.counters["sim_s_per_wall_s"] = speedSum / runs;
   state.counters["battle_s"] = lengthSum / runs;
   state.counters["warm_allocs_per_frame"] = warmSum / runs;
+  state.counters["warm_result_allocs"] = warmResultSum / runs;
 }
 BENCHMARK(BM_FullBattle)->Iterations(3)->Unit(benchmark::kMillisecond);
 

@@ -65,10 +65,14 @@ void ParticleSystem::Clear(bool withChildren) {
   ForSelfAndChildren(withChildren, [](ParticleSystem& p) { p.particles_.clear(); });
 }
 
+void ParticleSystem::Reserve() {
+  const auto wanted = static_cast<std::size_t>(std::max(main.maxParticles, 0));
+  if (particles_.capacity() < wanted) particles_.reserve(wanted);
+  if (drawn_.capacity() < wanted) drawn_.reserve(wanted);
+}
+
 void ParticleSystem::Emit(int count) {
-  if (particles_.capacity() < static_cast<std::size_t>(std::max(main.maxParticles, 0))) {
-    particles_.reserve(static_cast<std::size_t>(std::max(main.maxParticles, 0)));
-  }
+  Reserve();
   const glm::vec3 origin = transform().position();
   for (int i = 0; i < count && static_cast<int>(particles_.size()) < main.maxParticles; ++i) {
     Live live;
@@ -136,6 +140,7 @@ void ParticleSystem::DrawAll(IRenderer& renderer) {
 }
 
 void ParticleSystem::OnEnabled() {
+  Reserve();
   Registry().push_back(this);
   if (main.playOnAwake) Play(false);
 }

@@ -71,6 +71,9 @@ class ParticleSystem : public Component {
   };
   template <class F>
   void ForSelfAndChildren(bool withChildren, F&& f);
+  // Room for maxParticles, live and drawn, taken when the system is enabled (a pooled effect is
+  // made before it plays), so neither emitting nor drawing allocates in a frame.
+  void Reserve();
   void Emit(int count);
 
   std::vector<Live> particles_;
