@@ -95,10 +95,11 @@ void CUiGameVersion::Build(platform::GameObject& parent) {
   platform::ui::RectTransform& labelRect = platform::ui::CreateUiObject("Label", &root);
   labelRect.SetAnchors(glm::vec2(0.0f), glm::vec2(0.0f));
   labelRect.SetPivot(glm::vec2(0.0f));
-  labelRect.SetSizeDelta(glm::vec2(400.0f, 24.0f));
-  labelRect.SetAnchoredPosition(glm::vec2(8.0f, 6.0f));
+  // In the strip under the arena menu's bottom row (its buttons start 22 units up).
+  labelRect.SetSizeDelta(glm::vec2(400.0f, 18.0f));
+  labelRect.SetAnchoredPosition(glm::vec2(8.0f, 2.0f));
   auto* text = labelRect.gameObject().AddComponent<platform::ui::Text>();
-  text->SetFontSize(16.0f);
+  text->SetFontSize(14.0f);
   text->SetColor(platform::Color(1.0f, 1.0f, 1.0f, 0.5f));
   text->raycastTarget = false;
   labelRect.gameObject().AddComponent<CUiGameVersion>();
