@@ -76,8 +76,9 @@ RectTransform& MakeDialog(RectTransform& menu, glm::vec2 panelSize, const std::s
   Stretched("Dim", menu).gameObject().AddComponent<platform::ui::Image>()->SetColor(Dim);
   RectTransform& panel = Placed("Panel", menu, kCentre, panelSize);
   AddPanel(panel, Navy);
-  AddLocalized(Placed("Title", panel, glm::vec2(0.5f, 1.0f), glm::vec2(panelSize.x - 140.0f, 90.0f), glm::vec2(0.0f, -70.0f)),
-               titleKey, 44.0f, true);
+  // Clear of the close button in the corner.
+  AddLocalized(Placed("Title", panel, glm::vec2(0.5f, 1.0f), glm::vec2(panelSize.x - 180.0f, 90.0f), glm::vec2(0.0f, -70.0f)),
+               titleKey, 38.0f, true);
   return panel;
 }
 
@@ -151,8 +152,8 @@ void BuildBossIncoming(platform::GameObject& root) {
   AddPicture(mark, platform::ui::Sprites::Circle(128), kWarning);
   platform::ui::Text* glyph = AddLabel(Stretched("Glyph", mark), 56.0f, true);
   glyph->SetText("!");
-  RectTransform& textRect = Placed("Text", banner, kCentre, glm::vec2(460.0f, 110.0f), glm::vec2(50.0f, 0.0f));
-  platform::ui::Text* text = AddLabel(textRect, 36.0f, true, true);
+  RectTransform& textRect = Placed("Text", banner, kCentre, glm::vec2(480.0f, 110.0f), glm::vec2(45.0f, 0.0f));
+  platform::ui::Text* text = AddLabel(textRect, 32.0f, true, true);
   auto* part = textRect.gameObject().AddComponent<CMenuBossIncomingText>();
   part->text.SetTextElement(text);
   menu->text = part;
@@ -176,7 +177,7 @@ void BuildCrossPromo(platform::GameObject& root) {
   auto* menu = MakeMenuRoot<CMenuCrossPromo>(root, "Configs/MenuStrategies/ScaleBlend", true);
   auto& rt = *root.GetComponent<RectTransform>();
   RectTransform& panel = MakeDialog(rt, glm::vec2(620.0f, 760.0f), "Menu.CrossPromo.Title");
-  MakeCloseButton(rt, menu, glm::vec2(250.0f, 320.0f));
+  MakeCloseButton(rt, menu, glm::vec2(270.0f, 330.0f));
 
   // The promoted game's icon: an orange tile with a star.
   RectTransform& tile = Placed("GameIcon", panel, kCentre, glm::vec2(180.0f), glm::vec2(0.0f, 140.0f));
@@ -204,7 +205,7 @@ void BuildEarnExtraUnits(platform::GameObject& root) {
   auto* menu = MakeMenuRoot<CMenuEarnExtraUnits>(root, "Configs/MenuStrategies/ScaleBlend", true);
   auto& rt = *root.GetComponent<RectTransform>();
   RectTransform& panel = MakeDialog(rt, glm::vec2(620.0f, 800.0f), "Menu.EarnExtraUnits.Title");
-  MakeCloseButton(rt, menu, glm::vec2(250.0f, 340.0f));
+  MakeCloseButton(rt, menu, glm::vec2(270.0f, 350.0f));
   AddLocalized(Placed("Content", panel, kCentre, glm::vec2(520.0f, 80.0f), glm::vec2(0.0f, 230.0f)),
                "Menu.EarnExtraUnits.Content", 30.0f, false, true);
   menu->unit1 = MakeUnitCard("Unit1", panel, glm::vec2(-125.0f, 20.0f));
@@ -234,7 +235,7 @@ void BuildRateUs(platform::GameObject& root) {
   auto* menu = MakeMenuRoot<CMenuRateUs>(root, "Configs/MenuStrategies/ScaleBlend", true);
   auto& rt = *root.GetComponent<RectTransform>();
   RectTransform& panel = MakeDialog(rt, glm::vec2(620.0f, 700.0f), "Menu.RateUs.Title");
-  MakeCloseButton(rt, menu, glm::vec2(250.0f, 290.0f));
+  MakeCloseButton(rt, menu, glm::vec2(270.0f, 300.0f));
   platform::ui::Text* stars =
       AddLabel(Placed("Stars", panel, kCentre, glm::vec2(480.0f, 100.0f), glm::vec2(0.0f, 130.0f)), 76.0f, true);
   stars->SetText("\u2605\u2605\u2605\u2605\u2605");
