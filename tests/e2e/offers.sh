@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The offers and dialogs reached by their buttons, from saved records past the tutorial:
 #   1. level 5: a paid tank purchase opens the extra-units offer; its video (the ads stand-in
-#      plays it) gives the offered units, once, and the offer closes;
+#      plays it) gives the offered units, once, and the offer closes; the next run has them;
 #   2. level 10: the tray's icon opens the cross-promotion; the download press logs and records
 #      the store link and blocks the screen; a quick return pays nothing and frees it; the close
 #      button leaves;
@@ -42,7 +42,14 @@ events="$dir/extra/sdk/analytics.jsonl"
 [ "$(count 'Menu MenuEarnExtraUnits for Tank' "$log")" = 1 ] || fail "extra: the offer did not open once"
 [ "$(count 'Earn extra units: taken by video' "$log")" = 1 ] || fail "extra: the units were not given once by video"
 [ "$(count 'Menu MenuEarnExtraUnits closed' "$log")" = 1 ] || fail "extra: the offer did not close"
-grep -q '"event":"EarnExtraUnits","params":{"Info":[^,]*,"Ad":' "$events" || fail "extra: no EarnExtraUnits event"
+[ "$(grep -o '"event":"EarnExtraUnits","params":{[^}]*}' "$events")" = '"event":"EarnExtraUnits","params":{"Info":"True","Ad":"True"}' ] ||
+  fail "extra: not one EarnExtraUnits event of an offer taken by video: $(grep '"EarnExtraUnits"' "$events")"
+# The next run starts with the bought tank and the three offered units on the board.
+printf '%s\n' "at 100 quit" > "$dir/extra-again.txt"
+"$game" --headless --frames 300 --data-dir "$dir/extra" --seed 5 --script "$dir/extra-again.txt" >/dev/null 2>&1 ||
+  fail "extra: the next run failed"
+board="$(grep 'Arena board: ' "$log" | tail -n 1)"
+[ "$(grep -o ' Player (' <<<"$board" | wc -l)" = 4 ] || fail "extra: not four player units in the next run: $board"
 
 # 2. The cross-promotion from the tray.
 run promo 0 10 3000 \
