@@ -12,7 +12,13 @@ trap 'rm -rf "$dir"' EXIT
 "$build/rich_save" "$dir/data" 1e12 19
 {
   echo "at 100 wait-for ui MenuArena/ButtonUnitTank"
-  for i in $(seq 1 10); do echo "at +2 tap ui MenuArena/ButtonUnitTank"; done
+  # The first paid purchase opens the extra-units offer: closed, it comes back only after its
+  # cooldown.
+  echo "at +2 tap ui MenuArena/ButtonUnitTank"
+  echo "at +1 wait-for ui MenuEarnExtraUnits/ButtonClose 600"
+  echo "at +1 tap ui MenuEarnExtraUnits/ButtonClose"
+  echo "at +1 wait-for ui MenuArena/ButtonUnitTank 600"
+  for i in $(seq 2 10); do echo "at +2 tap ui MenuArena/ButtonUnitTank"; done
   echo "at +2 tap ui MenuArena/ButtonUnitHelicopter"
   echo "at +2 tap ui MenuArena/ButtonUnitHelicopter"
   echo "at +4 tap ui MenuArena/ButtonFight"

@@ -57,6 +57,12 @@ void CArenaLevelController::Init(CArena* pArena) {
                                                                   std::function<void()> onRewardClaim) {
       if (CMenuManager* manager = menus.Get()) manager->OpenArenaWheel(reward, result, std::move(onRewardClaim));
     };
+    openBossShowcase = [menus = platform::Ref<CMenuManager>(menus)](EUnit boss) {
+      if (CMenuManager* manager = menus.Get()) manager->OpenBossShowcase(boss);
+    };
+    closeBossShowcase = [menus = platform::Ref<CMenuManager>(menus)] {
+      if (CMenuManager* manager = menus.Get()) manager->CloseBossShowcase();
+    };
   }
   if (CGameScreen* screen = game != nullptr ? game->GameScreen() : nullptr) {
     showBackground = [screen](EBattleResult result, std::function<void()> onComplete) {

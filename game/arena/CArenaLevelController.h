@@ -96,7 +96,7 @@ class CArenaLevelController : public platform::Component {
   // Interpolated camera moves to the arena and to the boss, at a speed.
   std::function<void(float)> cameraToArena;
   std::function<void(float)> cameraToBoss;
-  // Not built yet; these log what they would do.
+  // The menu manager's openers; without one they log what they would do.
   std::function<void()> openArenaMenu;
   std::function<void(EUnit)> openBossShowcase;
   std::function<void()> closeBossShowcase;

@@ -186,6 +186,7 @@ void from_json(const nlohmann::json& json, CConfigCrossPromo& config) {
   Read(json, "requiredLevel", config.requiredLevel);
   Read(json, "levelsToComplete", config.levelsToComplete);
   Read(json, "waitTimeInSeconds", config.waitTimeInSeconds);
+  Read(json, "storeLink", config.storeLink);
 }
 
 void from_json(const nlohmann::json& json, CConfigBossIncoming& config) {

@@ -114,11 +114,14 @@ class CConfigCrossPromo {
   std::int32_t RequiredLevel() const { return requiredLevel; }
   std::int32_t LevelsToComplete() const { return levelsToComplete; }
   std::int64_t WaitTimeInSeconds() const { return waitTimeInSeconds; }
+  // The promoted game's store link (a setting of the asset, "storeLink").
+  const std::string& StoreLink() const { return storeLink; }
 
   EReward reward = EReward::None;
   std::int32_t requiredLevel = 0;
   std::int32_t levelsToComplete = 0;
   std::int64_t waitTimeInSeconds = 0;
+  std::string storeLink;
 };
 
 class CConfigBossIncoming {

@@ -373,6 +373,8 @@ void CGameScreen::Build(platform::GameObject& parent) {
   auto* overCanvas = over.gameObject().AddComponent<platform::ui::Canvas>();
   overCanvas->overrideSorting = true;
   overCanvas->sortingOrder = OverlaySortingOrder;
+  // The canvas draws its own list, so it needs its own ray caster for the block to take presses.
+  over.gameObject().AddComponent<platform::ui::GraphicRaycaster>();
   screen->transition = BuildPanel("Transition", over, 60.0f);
   RectTransform& block = Stretched("ScreenBlock", over);
   AddImage(block, platform::Colors::Clear);  // invisible; it takes the presses meant for what is under it

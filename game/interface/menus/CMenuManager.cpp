@@ -9,6 +9,11 @@
 #include "game/interface/CGameScreen.h"
 #include "game/interface/menus/CMenuBasicDialog.h"
 #include "game/interface/menus/arena/CMenuArena.h"
+#include "game/interface/menus/offers/CMenuBossIncoming.h"
+#include "game/interface/menus/offers/CMenuBossShowcase.h"
+#include "game/interface/menus/offers/CMenuCrossPromo.h"
+#include "game/interface/menus/offers/CMenuEarnExtraUnits.h"
+#include "game/interface/menus/offers/CMenuRateUs.h"
 #include "game/interface/menus/settings/CMenuSettings.h"
 #include "game/interface/menus/wheel/CMenuArenaWheel.h"
 #include "platform/core/Log.h"
@@ -101,6 +106,11 @@ void CMenuManager::RegisterTemplates() {
   CMenuSettings::RegisterTemplate();
   CMenuArena::RegisterTemplate();
   CMenuArenaWheel::RegisterTemplate();
+  CMenuBossIncoming::RegisterTemplate();
+  CMenuBossShowcase::RegisterTemplate();
+  CMenuCrossPromo::RegisterTemplate();
+  CMenuEarnExtraUnits::RegisterTemplate();
+  CMenuRateUs::RegisterTemplate();
 }
 
 void CMenuManager::Build(platform::GameObject& parent) {
@@ -123,6 +133,11 @@ void CMenuManager::Build(platform::GameObject& parent) {
   // Made at the manager's set-up: its parts give the mixer the saved sound and music choices.
   add(CMenuSettings::TemplatePath, EMenuId::Settings, false);
   add(CMenuArenaWheel::TemplatePath, EMenuId::ArenaWheel, false);
+  add(CMenuBossIncoming::TemplatePath, EMenuId::BossIncoming, true);
+  add(CMenuBossShowcase::TemplatePath, EMenuId::BossShowcase, true);
+  add(CMenuCrossPromo::TemplatePath, EMenuId::CrossPromo, true);
+  add(CMenuEarnExtraUnits::TemplatePath, EMenuId::EarnExtraUnits, true);
+  add(CMenuRateUs::TemplatePath, EMenuId::RateUs, true);
 }
 
 void CMenuManager::Init() {
@@ -171,7 +186,24 @@ void CMenuManager::OpenArena() {
 }
 
 void CMenuManager::OpenEarnExtraUnits(EUnitType type) {
-  platform::Log::Info("Menu MenuEarnExtraUnits for {} is not built yet: the offer is not shown", type);
+  platform::Log::Info("Menu MenuEarnExtraUnits for {}", type);
+  OpenMenu<CMenuEarnExtraUnits>(ToId(EMenuId::EarnExtraUnits), [type](CMenuEarnExtraUnits* menu) {
+    if (menu != nullptr) menu->SetMenu(type);
+  });
+}
+
+void CMenuManager::OpenBossShowcase(EUnit unit) {
+  OpenMenu<CMenuBossShowcase>(ToId(EMenuId::BossShowcase), [unit](CMenuBossShowcase* menu) {
+    if (menu != nullptr) menu->InitData(unit);
+  });
+}
+
+void CMenuManager::OpenBossIncoming() {
+  CPlayerDataManager* data = CGameController::IsNull() ? nullptr : CGameController::Instance()->PlayerDataManager();
+  const int level = BossIncomingLevel(data != nullptr ? data->Progress().Level : 0);
+  OpenMenu<CMenuBossIncoming>(ToId(EMenuId::BossIncoming), [level](CMenuBossIncoming* menu) {
+    if (menu != nullptr) menu->bossIncomingLevel = level;
+  });
 }
 
 void CMenuManager::OpenArenaWheel(const SCurrency& reward, EBattleResult result, std::function<void()> onRewardClaim) {

@@ -90,9 +90,14 @@ class CMenuManager : public ZuvoEngine::CMenuManagerBase, public CEscapeControll
   void OpenSettings() { OpenMenuAndDoNoCloseCurrent(EMenuId::Settings); }
   void OpenZibForFree() { OpenMenuAndDoNoCloseCurrent(EMenuId::UnitForFree); }
   void OpenCrossPromo() { OpenMenuAndDoNoCloseCurrent(EMenuId::CrossPromo); }
-  // The earn-extra-units offer for a type, over the current menu. That menu is not in the game
-  // yet: the request is logged.
+  // The earn-extra-units offer for a type, over the current menu.
   void OpenEarnExtraUnits(EUnitType type);
+  // The boss introduction naming `unit`, over the current menu; and its closing.
+  void OpenBossShowcase(EUnit unit);
+  void CloseBossShowcase() { CloseMenu(ToId(EMenuId::BossShowcase)); }
+  // The boss warning for the next multiple of ten above the player's level, over the current
+  // menu.
+  void OpenBossIncoming();
   // The exit dialog, unless the screen is blocked or the dialog is open, opening or queued.
   void OpenExitMenu(std::function<void()> exitAction);
   // Queued: opens once no queued menu shows and the screen is free.

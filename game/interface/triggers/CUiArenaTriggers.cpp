@@ -11,6 +11,7 @@
 #include "game/core/CResources.h"
 #include "game/core/CTime.h"
 #include "game/core/IRemoteValues.h"
+#include "game/interface/menus/CMenuManager.h"
 #include "game/services/CAnalytics.h"
 #include "platform/core/Log.h"
 
@@ -36,6 +37,10 @@ const GameRootRemoteValues gameRootRemoteValues;
 
 }  // namespace
 
+platform::Ref<CMenuManager> CUiArenaTriggerBase::GameMenus() {
+  return CGameController::IsNull() ? platform::Ref<CMenuManager>() : platform::Ref<CMenuManager>(CGameController::Instance()->MenuManager());
+}
+
 void CUiArenaTriggerBase::TakeRoots() {
   if (playerDataManager == nullptr && !CGameController::IsNull()) {
     playerDataManager = CGameController::Instance()->PlayerDataManager();
@@ -45,13 +50,22 @@ void CUiArenaTriggerBase::TakeRoots() {
 
 // ---- boss incoming ---------------------------------------------------------------------------
 
-CUiArenaTriggerBossIncoming::CUiArenaTriggerBossIncoming() {
-  openBossIncoming = [] { platform::Log::Info("CUiArenaTriggerBossIncoming: the boss warning opens"); };
-  closeBossIncoming = [] { platform::Log::Info("CUiArenaTriggerBossIncoming: the boss warning closes"); };
-}
+CUiArenaTriggerBossIncoming::CUiArenaTriggerBossIncoming() = default;
 
 void CUiArenaTriggerBossIncoming::Init(CArena* /*arena*/) {
   TakeRoots();
+  if (const platform::Ref<CMenuManager> menus = GameMenus(); menus.Get() != nullptr) {
+    if (!openBossIncoming) {
+      openBossIncoming = [menus] {
+        if (CMenuManager* manager = menus.Get()) manager->OpenBossIncoming();
+      };
+    }
+    if (!closeBossIncoming) {
+      closeBossIncoming = [menus] {
+        if (CMenuManager* manager = menus.Get()) manager->CloseBossIncomingMenu();
+      };
+    }
+  }
   if (bossIncoming == nullptr && resources != nullptr) bossIncoming = resources->BossIncoming();
 }
 
@@ -78,12 +92,15 @@ void CUiArenaTriggerBossIncoming::OnArenaEnter(int level) {
 
 // ---- cross promotion -------------------------------------------------------------------------
 
-CUiArenaTriggerCrossPromo::CUiArenaTriggerCrossPromo() {
-  openCrossPromo = [] { platform::Log::Info("CUiArenaTriggerCrossPromo: the cross-promotion menu opens"); };
-}
+CUiArenaTriggerCrossPromo::CUiArenaTriggerCrossPromo() = default;
 
 void CUiArenaTriggerCrossPromo::Init(CArena* /*arena*/) {
   TakeRoots();
+  if (const platform::Ref<CMenuManager> menus = GameMenus(); menus.Get() != nullptr && !openCrossPromo) {
+    openCrossPromo = [menus] {
+      if (CMenuManager* manager = menus.Get()) manager->OpenCrossPromo();
+    };
+  }
   if (config == nullptr && resources != nullptr) config = resources->CrossPromo();
   if (playerDataManager != nullptr) {
     victoryCountAtGameStarted = playerDataManager->Progress().VictoryCount;
@@ -110,7 +127,6 @@ void CUiArenaTriggerCrossPromo::OnArenaEnter(int level) {
 // ---- rate us ---------------------------------------------------------------------------------
 
 CUiArenaTriggerRateUs::CUiArenaTriggerRateUs() {
-  openRateUsMenu = [] { platform::Log::Info("CUiArenaTriggerRateUs: the rate menu is queued"); };
   // The desktop has no store review flow: the prompt never answers, so nothing is recorded.
   showNativeRateUs = [](NativeReviewAnswer) {
     platform::Log::Info("CUiArenaTriggerRateUs: the store review prompt is asked for (no store here)");
@@ -119,6 +135,11 @@ CUiArenaTriggerRateUs::CUiArenaTriggerRateUs() {
 
 void CUiArenaTriggerRateUs::Init(CArena* /*arena*/) {
   TakeRoots();
+  if (const platform::Ref<CMenuManager> menus = GameMenus(); menus.Get() != nullptr && !openRateUsMenu) {
+    openRateUsMenu = [menus] {
+      if (CMenuManager* manager = menus.Get()) manager->OpenRateUsMenu();
+    };
+  }
   if (rateUsCfg == nullptr && resources != nullptr) rateUsCfg = resources->RateUsCfg();
   if (remoteValues == nullptr) remoteValues = &gameRootRemoteValues;
 }

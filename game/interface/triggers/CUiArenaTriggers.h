@@ -7,9 +7,8 @@
 // - rate us: the game's own rate menu at its levels, else the store's review prompt at its levels,
 //   once per level, until the player has rated.
 //
-// The menus they open come with their own screens; until then each opener is a link that logs.
 // Each trigger reads the player record and the content from the roots at Init, unless they were
-// given before.
+// given before; an opener left empty is the gameplay root's menu manager's.
 
 #include <cstdint>
 #include <functional>
@@ -24,6 +23,7 @@ namespace Cobaltfern {
 class CConfigBossIncoming;
 class CConfigCrossPromo;
 class CConfigRateUs;
+class CMenuManager;
 class CPlayerDataManager;
 class CResources;
 class IRemoteValues;
@@ -38,6 +38,8 @@ class CUiArenaTriggerBase : public platform::Component, public IUiArenaTrigger {
 
  protected:
   void TakeRoots();
+  // The gameplay root's menu manager, or none.
+  static platform::Ref<CMenuManager> GameMenus();
 };
 
 class CUiArenaTriggerBossIncoming : public CUiArenaTriggerBase {

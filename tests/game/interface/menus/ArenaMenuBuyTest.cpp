@@ -109,6 +109,13 @@ class ArenaMenuButtons : public GameMenuTest {
   void Until(Pred done, int limit = 600) {
     for (int i = 0; i < limit && !done(); ++i) Frames(1);
   }
+  // The earn-extra offer that a purchase opened over the arena menu, closed again.
+  void CloseOffer() {
+    Frames(10);
+    EXPECT_TRUE(manager->IsMenuActive(ToId(EMenuId::EarnExtraUnits)));
+    manager->CloseMenu(ToId(EMenuId::EarnExtraUnits));
+    Until([&] { return !manager->IsMenuActive(ToId(EMenuId::EarnExtraUnits)); });
+  }
   CArenaLevelController* Level() const {
     auto* arena = CGameController::Instance()->GameSystemManager()->TryGetController<CArenaController>();
     return arena != nullptr && arena->Arena() != nullptr ? arena->Arena()->LevelController : nullptr;
@@ -237,7 +244,7 @@ TEST_F(ArenaMenuButtons, TheEarnExtraOfferFollowsTheFirstPaidPurchaseFromItsLeve
     EnterArena(4, 1000.0);
     Tap(kTank);
     EXPECT_EQ(Background(EUnitType::Tank), CMenuArenaButtonUnit::BgDefault);
-    EXPECT_EQ(Logged("Menu MenuEarnExtraUnits"), 0);
+    EXPECT_EQ(Logged("Menu MenuEarnExtraUnits for"), 0);
   }
   EnterArena(5, 1000.0);
   CConfigEarnExtraUnits config = *CBaseGame::Instance()->Resources()->EarnExtraUnits();
@@ -252,12 +259,13 @@ TEST_F(ArenaMenuButtons, TheEarnExtraOfferFollowsTheFirstPaidPurchaseFromItsLeve
 
   Tap(kTank);
   EXPECT_EQ(Logged("Menu MenuEarnExtraUnits for Tank"), 1);
+  CloseOffer();
   EXPECT_EQ(Background(EUnitType::Tank), CMenuArenaButtonUnit::BgDefault);
   EXPECT_EQ(Background(EUnitType::Helicopter), CMenuArenaButtonUnit::BgDefault);
   // A second purchase inside the cooldown opens nothing.
   now += 1;
   Tap(kHelicopter);
-  EXPECT_EQ(Logged("Menu MenuEarnExtraUnits"), 1);
+  EXPECT_EQ(Logged("Menu MenuEarnExtraUnits for"), 1);
   EXPECT_EQ(Background(EUnitType::Helicopter), CMenuArenaButtonUnit::BgDefault);
   // When the cooldown is over (2 s of real time after the offer) the buttons show it again.
   now += 1;
@@ -266,6 +274,7 @@ TEST_F(ArenaMenuButtons, TheEarnExtraOfferFollowsTheFirstPaidPurchaseFromItsLeve
   EXPECT_EQ(Background(EUnitType::Helicopter), CMenuArenaButtonUnit::BgOfferReady);
   Tap(kTank);
   EXPECT_EQ(Logged("Menu MenuEarnExtraUnits for Tank"), 2);
+  CloseOffer();
 
   // The menu closed and opened again during a cooldown (a battle in between): the backgrounds
   // still come back when it ends.

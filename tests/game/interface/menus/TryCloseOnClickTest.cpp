@@ -26,7 +26,7 @@ namespace {
 
 class PanelMenu : public CMenuCobaltfern {
  public:
-  int GetMenuId() const override { return ToId(EMenuId::CrossPromo); }
+  int GetMenuId() const override { return ToId(EMenuId::BonusIncome); }
 };
 
 class TryCloseOnClick : public ::testing::Test {
@@ -46,18 +46,18 @@ class TryCloseOnClick : public ::testing::Test {
       root.AddComponent<PanelMenu>()->streachToFullscreen = true;
       platform::ui::RectTransform& panel = platform::ui::CreateUiObject("Panel", &rt);
       panel.SetSizeDelta(glm::vec2(200.0f));
-      panel.gameObject().AddComponent<CMenuTryCloseOnClick>()->menuToClose = EMenuId::CrossPromo;
+      panel.gameObject().AddComponent<CMenuTryCloseOnClick>()->menuToClose = EMenuId::BonusIncome;
     });
     ZuvoEngine::CMenuReference reference;
     reference.Menu = "Tests/PanelMenu";
-    reference.MenuId = ToId(EMenuId::CrossPromo);
+    reference.MenuId = ToId(EMenuId::BonusIncome);
     reference.LazyInitialization = true;
     manager->menuTemplates.push_back(reference);
-    manager->OpenCrossPromo();  // an id the game has no menu for yet
+    manager->OpenMenuAndDoNoCloseCurrent(EMenuId::BonusIncome);  // an id the game has no menu for
     Frames(3);
-    menu = manager->GetExistingMenu<PanelMenu>(ToId(EMenuId::CrossPromo));
+    menu = manager->GetExistingMenu<PanelMenu>(ToId(EMenuId::BonusIncome));
     ASSERT_NE(menu, nullptr);
-    ASSERT_TRUE(manager->IsMenuActive(ToId(EMenuId::CrossPromo)));
+    ASSERT_TRUE(manager->IsMenuActive(ToId(EMenuId::BonusIncome)));
     log.Clear();
   }
   void TearDown() override { platform::World::Reset(); }
@@ -86,17 +86,17 @@ class TryCloseOnClick : public ::testing::Test {
 
 TEST_F(TryCloseOnClick, ATapOverThePartOrDuringAnAnimationClosesNothing) {
   TapAt(glm::vec2(360.0f, 640.0f));  // the panel's middle
-  EXPECT_TRUE(manager->IsMenuActive(ToId(EMenuId::CrossPromo)));
+  EXPECT_TRUE(manager->IsMenuActive(ToId(EMenuId::BonusIncome)));
   int blocker = 0;
   menu->SetAnimationBlocker(true, &blocker);
   TapAt(glm::vec2(40.0f, 40.0f));
-  EXPECT_TRUE(manager->IsMenuActive(ToId(EMenuId::CrossPromo)));
+  EXPECT_TRUE(manager->IsMenuActive(ToId(EMenuId::BonusIncome)));
   EXPECT_TRUE(Sounds().empty());
 }
 
 TEST_F(TryCloseOnClick, ATapOutsideClosesTheMenuWithAClick) {
   TapAt(glm::vec2(40.0f, 40.0f));
-  EXPECT_FALSE(manager->IsMenuActive(ToId(EMenuId::CrossPromo)));
+  EXPECT_FALSE(manager->IsMenuActive(ToId(EMenuId::BonusIncome)));
   EXPECT_EQ(Sounds(), (std::vector<std::string>{"Sound Click"}));
   // Closed, it no longer listens: a second tap outside plays nothing.
   TapAt(glm::vec2(40.0f, 40.0f));

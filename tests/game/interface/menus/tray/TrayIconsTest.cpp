@@ -192,11 +192,14 @@ TEST_F(CrossPromoIcon, ShowsFromItsLevelUnderTheGearUntilTheGameIsInstalled) {
   EXPECT_LT(shown.YMax(), gear.y + 1.0f);
   EXPECT_FLOAT_EQ(shown.x, gear.x);
 
-  // A press plays the click and asks for the cross-promotion menu (id 27; its screen is not
-  // made yet, so the manager says it cannot open it).
+  // A press plays the click and opens the cross-promotion menu; its close button leaves it.
   Tap("TrayIcons/ButtonCrossPromo");
   EXPECT_EQ(Sounds("Sound Click"), 1);
-  EXPECT_TRUE(log.Contains("Menu 27 can't be opened"));
+  Frames(30);
+  EXPECT_TRUE(manager->IsMenuActive(ToId(EMenuId::CrossPromo)));
+  Tap("MenuCrossPromo/ButtonClose");
+  Frames(30);
+  EXPECT_FALSE(manager->IsMenuActive(ToId(EMenuId::CrossPromo)));
 
   // Recorded as installed, it goes at the next repaint: when another menu starts closing.
   data->Other().SetCrossPromoGameInstalled();
