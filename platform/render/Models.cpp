@@ -44,10 +44,11 @@ Model Tank(const TankLook& look) {
   MeshBuilder hull;
   for (const float side : {-1.0f, 1.0f}) {
     hull.Box({trackWidth, trackHeight, length}, kDark, At({side * trackX, trackHeight * 0.5f, 0.0f}));
-    if (look.wheels > 0) {
-      const float wheelRadius = std::min(0.13f, (length - 0.1f) / static_cast<float>(look.wheels) * 0.45f);
-      for (int i = 0; i < look.wheels; ++i) {
-        const float t = look.wheels > 1 ? static_cast<float>(i) / static_cast<float>(look.wheels - 1) : 0.5f;
+    const int wheels = std::clamp(look.wheels, 0, 12);
+    if (wheels > 0) {
+      const float wheelRadius = std::min(0.13f, (length - 0.1f) / static_cast<float>(wheels) * 0.45f);
+      for (int i = 0; i < wheels; ++i) {
+        const float t = wheels > 1 ? static_cast<float>(i) / static_cast<float>(wheels - 1) : 0.5f;
         const float z = (t - 0.5f) * (length - 2.2f * wheelRadius);
         hull.Cylinder(wheelRadius, 0.04f, 10, kLight,
                       glm::rotate(At({side * (trackX + trackWidth * 0.5f + 0.02f), wheelRadius + 0.03f, z}),

@@ -37,7 +37,7 @@ struct TankLook {
   float barrelLength = 0.8f;
   float barrelRadius = 0.07f;
   bool muzzleBrake = true;
-  int wheels = 0;              // road wheels on each side's track (0: plain tracks)
+  int wheels = 0;              // road wheels on each side's track (0: plain tracks; at most 12)
   bool skirts = false;         // armour plates over the upper tracks
   int rocketPods = 0;          // launcher boxes on the turret's sides (0, 1 or 2)
   bool antenna = false;

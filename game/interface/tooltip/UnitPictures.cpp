@@ -110,10 +110,11 @@ std::vector<Shape> Tank(const platform::TankLook& look, const glm::vec4& body) {
   const float h = std::max(look.turretHeight, 0.08f);
   std::vector<Shape> shapes;
   shapes.push_back({Box({cx, Y(0.175f)}, {length * 0.5f * k, 0.175f * k}, 0.16f * k), Rgb(0x3A3F35)});
-  if (look.wheels > 0) {
-    const float wheel = std::min(0.13f, (length - 0.1f) / static_cast<float>(look.wheels) * 0.45f);
-    for (int i = 0; i < look.wheels; ++i) {
-      const float t = look.wheels > 1 ? static_cast<float>(i) / static_cast<float>(look.wheels - 1) : 0.5f;
+  const int wheels = std::clamp(look.wheels, 0, 12);
+  if (wheels > 0) {
+    const float wheel = std::min(0.13f, (length - 0.1f) / static_cast<float>(wheels) * 0.45f);
+    for (int i = 0; i < wheels; ++i) {
+      const float t = wheels > 1 ? static_cast<float>(i) / static_cast<float>(wheels - 1) : 0.5f;
       const float z = (t - 0.5f) * (length - 2.2f * wheel);
       shapes.push_back({Disc({cx + z * k, Y(wheel + 0.03f)}, wheel * k), Rgb(0x6E7366)});
     }
