@@ -59,8 +59,11 @@ Model Tank(const TankLook& look) {
       hull.Box({0.05f, 0.16f, length * 0.92f}, kBody, At({side * (trackX + trackWidth * 0.5f + 0.03f), 0.26f, 0.0f}));
     }
   }
+  // The sloped front plate stays within the hull's length.
+  const float glacis = std::min(0.4f, hullLength * 0.25f);
   hull.Box({hullWidth, hullHeight, hullLength}, kBody, At({0.0f, kHullTop - hullHeight * 0.5f, 0.0f}))
-      .Box({hullWidth * 0.7f, 0.08f, 0.4f}, kLight, AtRotX({0.0f, kHullTop - 0.08f, hullLength * 0.44f}, 20.0f));
+      .Box({hullWidth * 0.7f, 0.08f, glacis}, kLight,
+           AtRotX({0.0f, kHullTop - 0.08f, hullLength * 0.5f - glacis * 0.55f}, 20.0f));
   model.push_back({"Hull", "", {0, 0, 0}, hull.Build()});
 
   const float r = std::max(look.turretRadius, 0.1f);

@@ -5,9 +5,15 @@
 #include <nlohmann/json.hpp>
 
 #include "game/arena/units/UnitLooks.h"
+#include "game/arena/units/UnitTemplates.h"
 #include "game/interface/tooltip/UnitPictures.h"
 #include "platform/core/Log.h"
+#include "platform/core/Object.h"
+#include "platform/core/Resources.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/Texture.h"
+#include "platform/scene/MeshRenderer.h"
+#include "support/WorldFixture.h"
 
 namespace Cobaltfern {
 namespace {
@@ -87,6 +93,36 @@ TEST(UnitLooks, EveryShippedRankHasItsModelAndOutgrowsTheOneBelow) {
       lastCovered = covered;
     }
   }
+}
+
+class UnitTemplateLooks : public testsupport::WorldTest {};
+
+TEST_F(UnitTemplateLooks, EachRankIsBuiltFromItsOwnModelWithThePivotsInPlace) {
+  RegisterUnitTemplates();
+  const auto hull = [](platform::GameObject& unit) -> const platform::MeshData* {
+    platform::Transform* part = unit.transform().Find("Model/Hull");
+    if (part == nullptr) return nullptr;
+    const auto* renderer = part->gameObject().GetComponent<platform::MeshRenderer>();
+    return renderer != nullptr ? platform::Meshes::Get(renderer->mesh) : nullptr;
+  };
+  platform::GameObject* small = platform::Resources::Instantiate("Units/Tank_01_Pershing");
+  platform::GameObject* big = platform::Resources::Instantiate("Units/Tank_03_Challenger");
+  ASSERT_NE(small, nullptr);
+  ASSERT_NE(big, nullptr);
+  const platform::MeshData* smallHull = hull(*small);
+  const platform::MeshData* bigHull = hull(*big);
+  ASSERT_NE(smallHull, nullptr);
+  ASSERT_NE(bigHull, nullptr);
+  const float smallLength = smallHull->bounds.max.z - smallHull->bounds.min.z;
+  const float bigLength = bigHull->bounds.max.z - bigHull->bounds.min.z;
+  EXPECT_NEAR(smallLength, UnitLooks::Of("Models/Tank_01_Pershing", EUnitType::Tank).tank.length, 1e-4f);
+  EXPECT_NEAR(bigLength, UnitLooks::Of("Models/Tank_03_Challenger", EUnitType::Tank).tank.length, 1e-4f);
+  // The muzzle (on the barrel's pivot) stands where it does for every rank.
+  const platform::Transform* smallMuzzle = small->transform().Find("Model/Hull/Turret/Barrel/ShootPoint");
+  const platform::Transform* bigMuzzle = big->transform().Find("Model/Hull/Turret/Barrel/ShootPoint");
+  ASSERT_NE(smallMuzzle, nullptr);
+  ASSERT_NE(bigMuzzle, nullptr);
+  EXPECT_EQ(smallMuzzle->position() - small->transform().position(), bigMuzzle->position() - big->transform().position());
 }
 
 }  // namespace
