@@ -248,7 +248,12 @@ const platform::Sprite& Of(const CConfigUnit& record) {
 
 const platform::Sprite& Of(EUnitType type, int rank) {
   const int clamped = std::clamp(rank, 1, 10);
-  return Make(fmt::format("{}-{}", type, clamped), type, UnitLooks::GraphicsOf(type, clamped));
+  const std::string key = fmt::format("{}-{}", type, clamped);
+  // A picture already made needs no look-up of its record.
+  if (auto it = Made().find(key); it != Made().end() && platform::Textures::Info(it->second.texture) != nullptr) {
+    return it->second;
+  }
+  return Make(key, type, UnitLooks::GraphicsOf(type, clamped));
 }
 
 }  // namespace Cobaltfern::UnitPictures
