@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 
@@ -12,6 +15,20 @@ namespace {
 std::vector<ParticleSystem*>& Registry() {
   static std::vector<ParticleSystem*> all;
   return all;
+}
+
+// The particles' own generator (see the header).
+Rng& Sparks() {
+  static Rng rng(0x5EED1234u);
+  return rng;
+}
+
+// 1 + a random share in [-spread, spread].
+float Jitter(float spread) { return spread > 0.0f ? 1.0f + Sparks().Range(-spread, spread) : 1.0f; }
+
+glm::vec3 Normalised(glm::vec3 v, glm::vec3 fallback) {
+  const float len = glm::length(v);
+  return len > 1e-4f ? v / len : fallback;
 }
 
 const Material& DefaultMaterial() {
@@ -73,14 +90,37 @@ void ParticleSystem::Reserve() {
 
 void ParticleSystem::Emit(int count) {
   Reserve();
+  Rng& rng = Sparks();
   const glm::vec3 origin = transform().position();
+  const bool cone = shape.kind == ShapeModule::Kind::Cone;
+  const glm::quat turn = cone ? transform().rotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+  const float spread = std::tan(glm::radians(std::clamp(shape.angle, 0.0f, 89.0f)));
   for (int i = 0; i < count && static_cast<int>(particles_.size()) < main.maxParticles; ++i) {
+    glm::vec3 dir(0.0f, 1.0f, 0.0f);
+    switch (shape.kind) {
+      case ShapeModule::Kind::Hemisphere:
+        dir = Normalised({rng.Range(-1.0f, 1.0f), rng.Range(0.2f, 1.0f), rng.Range(-1.0f, 1.0f)}, dir);
+        break;
+      case ShapeModule::Kind::Sphere:
+        dir = Normalised({rng.Range(-1.0f, 1.0f), rng.Range(-1.0f, 1.0f), rng.Range(-1.0f, 1.0f)}, dir);
+        break;
+      case ShapeModule::Kind::Ring: {
+        const float a = rng.Range(0.0f, 6.2831853f);
+        dir = Normalised({std::cos(a), rng.Range(0.0f, 0.25f), std::sin(a)}, dir);
+        break;
+      }
+      case ShapeModule::Kind::Cone: {
+        const glm::vec2 side = rng.InsideUnitCircle() * spread;
+        dir = turn * Normalised({side.x, side.y, 1.0f}, {0.0f, 0.0f, 1.0f});
+        break;
+      }
+    }
     Live live;
-    live.position = origin;
-    glm::vec3 dir(Random::Range(-1.0f, 1.0f), Random::Range(0.2f, 1.0f), Random::Range(-1.0f, 1.0f));
-    const float len = std::sqrt(dir.x * dir.x + dir.y * dir.y + dir.z * dir.z);
-    live.velocity = dir / len * main.startSpeed;
-    live.lifetime = main.startLifetime;
+    live.position = origin + dir * shape.radius;
+    live.velocity = dir * (main.startSpeed * Jitter(main.startSpeedSpread));
+    live.lifetime = std::max(main.startLifetime * Jitter(main.startLifetimeSpread), 1e-3f);
+    live.size = main.startSize * Jitter(main.startSizeSpread);
+    live.rotation = rng.Range(0.0f, 6.2831853f);
     particles_.push_back(live);
   }
 }
@@ -89,9 +129,10 @@ void ParticleSystem::Simulate(float seconds) {
   if (seconds <= 0.0f) return;
   // Age and move the living particles.
   const glm::vec3 g(0.0f, -9.81f * main.gravityModifier, 0.0f);
+  const float keep = main.damping > 0.0f ? std::pow(1.0f - std::clamp(main.damping, 0.0f, 0.999f), seconds) : 1.0f;
   for (Live& p : particles_) {
     p.age += seconds;
-    p.velocity += g * seconds;
+    p.velocity = p.velocity * keep + g * seconds;
     p.position += p.velocity * seconds;
   }
   particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
@@ -123,11 +164,20 @@ void ParticleSystem::Draw(IRenderer& renderer) const {
   drawn_.clear();
   drawn_.reserve(particles_.capacity());
   for (const Live& p : particles_) {
+    const float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
     Particle q;
     q.position = p.position;
-    q.size = main.startSize;
-    q.color = main.startColor;
-    q.color.a *= 1.0f - p.age / p.lifetime;
+    q.size = p.size;
+    if (sizeOverLifetime.enabled) q.size *= sizeOverLifetime.start + (sizeOverLifetime.end - sizeOverLifetime.start) * t;
+    if (colorOverLifetime.enabled) {
+      const Color& a = main.startColor;
+      const Color& b = colorOverLifetime.end;
+      q.color = {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+    } else {
+      q.color = main.startColor;
+      q.color.a *= 1.0f - t;
+    }
+    q.rotation = p.rotation;
     drawn_.push_back(q);
   }
   renderer.DrawParticles(drawn_, material ? *material : DefaultMaterial(), gameObject().layer());

@@ -50,6 +50,13 @@ std::uint32_t Push(std::vector<T>& v, const T& item) {
 void IRenderer::BeginFrame(int width, int height) {
   if (inFrame_) Log::Warning("Renderer: BeginFrame without EndFrame; the open frame is dropped");
   frame_.Clear();
+  // Room for a full battle's effects from the first frame on, so the first fight's bursts do not
+  // grow the lists while it plays.
+  constexpr std::size_t kParticleRoom = 4096;
+  constexpr std::size_t kBatchRoom = 512;
+  if (frame_.particles.capacity() < kParticleRoom) frame_.particles.reserve(kParticleRoom);
+  if (frame_.particleBatches.capacity() < kBatchRoom) frame_.particleBatches.reserve(kBatchRoom);
+  if (frame_.commands.capacity() < kBatchRoom) frame_.commands.reserve(kBatchRoom);
   frame_.width = width;
   frame_.height = height;
   cullingMask_ = 0xFFFFFFFFu;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/device/Screen.h"
+#include "platform/particles/ParticleSystem.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/MeshRenderer.h"
 
@@ -46,6 +47,7 @@ void RenderCamera(IRenderer& renderer, Camera& camera) {
     renderer.Draw(r->mesh, *r->material, r->transform().localToWorldMatrix(), r->gameObject().layer(),
                   block.Empty() ? nullptr : &block);
   }
+  ParticleSystem::DrawAll(renderer);
   camera.RunPostRender();
 }
 

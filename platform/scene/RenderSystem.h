@@ -11,8 +11,8 @@ class Camera;
 
 namespace RenderSystem {
 
-// One frame: every enabled camera in ascending depth draws the renderers its culling mask takes,
-// then the 2-D overlay (the UI) is drawn over the screen.
+// One frame: every enabled camera in ascending depth draws the renderers and the particle systems
+// its culling mask takes, then the 2-D overlay (the UI) is drawn over the screen.
 void Render(IRenderer& renderer);
 // Draws one camera now (its target texture or the screen), as an explicit render does.
 void RenderCamera(IRenderer& renderer, Camera& camera);

@@ -1,6 +1,9 @@
 #include "game/arena/effects/ParticleTemplates.h"
 
+#include <algorithm>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "game/arena/effects/CParticleSystem.h"
 #include "platform/core/Resources.h"
@@ -9,51 +12,169 @@
 namespace Cobaltfern {
 namespace {
 
-struct SEffectLook {
+using Shape = platform::ParticleSystem::ShapeModule::Kind;
+
+// One layer of an effect: a particle system of its own, all layers playing together. Sizes and
+// speeds are in world units, where a board cell is 1.9 across and a unit about 1.5 long.
+struct SLayer {
   const char* name;
+  Shape shape;
+  float lift;      // height of the layer's origin over the effect's point
   float duration;  // seconds of emission
-  float lifetime;  // seconds a particle lives
+  int burst;
+  float rate;      // particles per second while emitting
+  float lifetime;
   float speed;
   float size;
-  int burst;
-  float rate;
-  platform::Color color;
+  float sizeStart, sizeEnd;  // the size's factor at birth and at death
+  platform::Color start;
+  platform::Color end;
+  bool additive;   // glows (fire, sparks, flashes) add light; smoke and puffs cover
+  float gravity = 0.0f;
+  float damping = 0.0f;
+  float radius = 0.0f;
+  float spread = 0.3f;  // of size, speed and lifetime
 };
 
-const SEffectLook Looks[] = {
-    {"Merge", 0.3f, 0.5f, 3.0f, 0.35f, 16, 0.0f, {0.5f, 0.8f, 1.0f, 1.0f}},
-    {"Hit", 0.2f, 0.4f, 2.5f, 0.4f, 10, 10.0f, {1.0f, 0.6f, 0.2f, 1.0f}},
-    {"Victory", 1.5f, 1.0f, 4.0f, 0.5f, 30, 20.0f, {1.0f, 0.9f, 0.3f, 1.0f}},
-    {"BuyUnit", 0.3f, 0.5f, 2.0f, 0.5f, 12, 0.0f, {0.9f, 0.9f, 0.9f, 1.0f}},
-    {"Shot", 0.1f, 0.15f, 1.5f, 0.25f, 4, 0.0f, {1.0f, 0.9f, 0.5f, 1.0f}},
-    {"Death", 0.5f, 0.8f, 2.0f, 0.6f, 14, 8.0f, {0.3f, 0.3f, 0.3f, 1.0f}},
-    {"HitSmall", 0.15f, 0.3f, 2.0f, 0.25f, 6, 0.0f, {1.0f, 0.7f, 0.3f, 1.0f}},
-    {"Defeat", 1.5f, 1.0f, 2.0f, 0.5f, 20, 10.0f, {0.6f, 0.2f, 0.2f, 1.0f}},
-    {"Death_Boss", 1.0f, 1.0f, 3.0f, 0.9f, 24, 12.0f, {0.4f, 0.3f, 0.3f, 1.0f}},
+struct SEffect {
+  const char* name;
+  std::vector<SLayer> layers;
 };
 
-void AddEmitter(platform::GameObject& root, const SEffectLook& look, const char* name, float scale) {
-  platform::GameObject* child = platform::GameObject::Create(name, &root.transform());
-  auto* particle = child->AddComponent<platform::ParticleSystem>();
-  particle->main.duration = look.duration;
-  particle->main.startLifetime = look.lifetime;
-  particle->main.startSpeed = look.speed * scale;
-  particle->main.startSize = look.size * scale;
-  particle->main.startColor = look.color;
-  particle->main.maxParticles = 48;
-  particle->emission.burst = look.burst;
-  particle->emission.rateOverTime = look.rate;
-  child->AddComponent<CParticleSystemComponent>();
+constexpr platform::Color kClear{1.0f, 1.0f, 1.0f, 0.0f};
+
+// Short bright bursts sized to a unit, each readable on the sand and green of the arena and
+// over the units: a light core or flash, sparks or glitter, and smoke or a puff where it fits.
+std::vector<SEffect> Effects() {
+  return {
+      {"Merge",
+       {{"Glitter", Shape::Hemisphere, 0.9f, 0.4f, 28, 45.0f, 1.0f, 3.6f, 0.42f, 1.0f, 0.3f,
+         {1.0f, 0.92f, 0.45f, 1.0f}, {1.0f, 0.6f, 0.1f, 0.0f}, true, -0.15f, 0.6f, 0.3f},
+        {"Flash", Shape::Sphere, 1.3f, 0.05f, 2, 0.0f, 0.35f, 0.1f, 2.5f, 0.4f, 1.6f,
+         {0.7f, 0.95f, 1.0f, 0.9f}, kClear, true, 0.0f, 0.0f, 0.0f, 0.15f},
+        {"Ring", Shape::Ring, 0.5f, 0.05f, 40, 0.0f, 0.6f, 7.5f, 0.55f, 1.0f, 0.5f,
+         {0.2f, 0.65f, 1.0f, 0.85f}, {0.1f, 0.4f, 1.0f, 0.0f}, true, 0.0f, 0.92f, 0.3f, 0.2f}}},
+      {"Hit",
+       {{"Smoke", Shape::Hemisphere, 0.3f, 0.05f, 8, 0.0f, 0.5f, 1.2f, 0.8f, 0.6f, 1.7f,
+         {0.3f, 0.28f, 0.26f, 0.8f}, {0.5f, 0.48f, 0.45f, 0.0f}, false, -0.12f, 0.5f},
+        {"Flash", Shape::Sphere, 0.4f, 0.05f, 2, 0.0f, 0.3f, 0.1f, 2.0f, 0.5f, 1.3f,
+         {1.0f, 0.85f, 0.4f, 1.0f}, {1.0f, 0.4f, 0.1f, 0.0f}, true},
+        {"Sparks", Shape::Sphere, 0.4f, 0.05f, 18, 0.0f, 0.4f, 6.5f, 0.26f, 1.0f, 0.4f,
+         {1.0f, 0.9f, 0.5f, 1.0f}, {1.0f, 0.35f, 0.0f, 0.0f}, true, 0.8f, 0.85f}}},
+      {"HitSmall",
+       {{"Smoke", Shape::Hemisphere, 0.25f, 0.05f, 5, 0.0f, 0.4f, 1.0f, 0.55f, 0.6f, 1.6f,
+         {0.3f, 0.28f, 0.26f, 0.75f}, {0.5f, 0.48f, 0.45f, 0.0f}, false, -0.12f, 0.5f},
+        {"Flash", Shape::Sphere, 0.3f, 0.05f, 1, 0.0f, 0.25f, 0.1f, 1.3f, 0.5f, 1.2f,
+         {1.0f, 0.85f, 0.45f, 1.0f}, {1.0f, 0.4f, 0.1f, 0.0f}, true},
+        {"Sparks", Shape::Sphere, 0.3f, 0.05f, 10, 0.0f, 0.32f, 4.5f, 0.2f, 1.0f, 0.4f,
+         {1.0f, 0.9f, 0.55f, 1.0f}, {1.0f, 0.4f, 0.0f, 0.0f}, true, 0.8f, 0.85f}}},
+      // At the muzzle, along the shot.
+      {"Shot",
+       {{"Flame", Shape::Cone, 0.0f, 0.05f, 8, 0.0f, 0.16f, 4.0f, 0.55f, 1.0f, 0.3f,
+         {1.0f, 0.95f, 0.6f, 1.0f}, {1.0f, 0.45f, 0.05f, 0.0f}, true, 0.0f, 0.7f, 0.0f, 0.25f},
+        {"Flash", Shape::Sphere, 0.0f, 0.02f, 1, 0.0f, 0.1f, 0.0f, 1.1f, 1.0f, 0.6f,
+         {1.0f, 1.0f, 0.8f, 1.0f}, {1.0f, 0.7f, 0.3f, 0.0f}, true}}},
+      {"BuyUnit",
+       {{"Puff", Shape::Ring, 0.5f, 0.05f, 22, 0.0f, 0.75f, 2.8f, 1.0f, 0.6f, 1.8f,
+         {1.0f, 1.0f, 1.0f, 0.95f}, {0.92f, 0.92f, 0.9f, 0.0f}, false, -0.15f, 0.85f, 0.5f},
+        {"Dust", Shape::Hemisphere, 0.7f, 0.05f, 14, 0.0f, 0.55f, 3.2f, 0.3f, 1.0f, 0.4f,
+         {1.0f, 1.0f, 0.85f, 1.0f}, {1.0f, 0.9f, 0.6f, 0.0f}, true, 0.3f, 0.7f, 0.2f}}},
+      {"Death",
+       {{"Smoke", Shape::Hemisphere, 0.6f, 0.35f, 12, 24.0f, 1.3f, 1.5f, 1.2f, 0.6f, 2.0f,
+         {0.2f, 0.19f, 0.18f, 0.85f}, {0.4f, 0.39f, 0.38f, 0.0f}, false, -0.18f, 0.6f},
+        {"Fire", Shape::Sphere, 0.8f, 0.1f, 22, 0.0f, 0.65f, 3.4f, 0.9f, 0.8f, 1.4f,
+         {1.0f, 0.7f, 0.2f, 1.0f}, {0.6f, 0.1f, 0.0f, 0.0f}, true, -0.2f, 0.75f},
+        {"Flash", Shape::Sphere, 1.0f, 0.05f, 2, 0.0f, 0.32f, 0.1f, 3.4f, 0.5f, 1.4f,
+         {1.0f, 0.9f, 0.55f, 1.0f}, {1.0f, 0.5f, 0.1f, 0.0f}, true},
+        {"Debris", Shape::Hemisphere, 0.8f, 0.05f, 16, 0.0f, 0.9f, 6.5f, 0.22f, 1.0f, 0.7f,
+         {1.0f, 0.8f, 0.4f, 1.0f}, {0.5f, 0.2f, 0.05f, 0.0f}, true, 1.2f, 0.3f}}},
+      {"Death_Boss",
+       {{"Smoke", Shape::Hemisphere, 1.0f, 0.5f, 18, 28.0f, 1.7f, 2.2f, 2.0f, 0.6f, 2.2f,
+         {0.2f, 0.19f, 0.18f, 0.85f}, {0.4f, 0.39f, 0.38f, 0.0f}, false, -0.18f, 0.6f},
+        {"Fire", Shape::Sphere, 1.3f, 0.2f, 30, 36.0f, 0.85f, 5.0f, 1.5f, 0.8f, 1.5f,
+         {1.0f, 0.7f, 0.2f, 1.0f}, {0.6f, 0.1f, 0.0f, 0.0f}, true, -0.2f, 0.75f},
+        {"Flash", Shape::Sphere, 1.6f, 0.05f, 3, 0.0f, 0.45f, 0.1f, 5.5f, 0.5f, 1.5f,
+         {1.0f, 0.9f, 0.55f, 1.0f}, {1.0f, 0.5f, 0.1f, 0.0f}, true},
+        {"Debris", Shape::Hemisphere, 1.2f, 0.05f, 24, 0.0f, 1.1f, 9.0f, 0.32f, 1.0f, 0.7f,
+         {1.0f, 0.8f, 0.4f, 1.0f}, {0.5f, 0.2f, 0.05f, 0.0f}, true, 1.2f, 0.3f}}},
+      // The end of a battle, at the middle of the arena: fireworks of gold and colour for a win,
+      // dark smoke with red embers for a loss, each over the whole board.
+      {"Victory",
+       {{"Gold", Shape::Hemisphere, 1.0f, 1.4f, 48, 44.0f, 1.7f, 10.0f, 1.2f, 1.0f, 0.5f,
+         {1.0f, 0.85f, 0.25f, 1.0f}, {1.0f, 0.55f, 0.1f, 0.0f}, true, 0.6f, 0.45f, 0.8f},
+        {"Green", Shape::Hemisphere, 1.0f, 1.2f, 28, 26.0f, 1.5f, 8.5f, 1.05f, 1.0f, 0.5f,
+         {0.35f, 1.0f, 0.5f, 1.0f}, {0.1f, 0.7f, 0.3f, 0.0f}, true, 0.6f, 0.45f, 0.8f},
+        {"Orange", Shape::Hemisphere, 1.0f, 1.2f, 28, 26.0f, 1.5f, 9.0f, 1.05f, 1.0f, 0.5f,
+         {1.0f, 0.55f, 0.15f, 1.0f}, {1.0f, 0.3f, 0.05f, 0.0f}, true, 0.6f, 0.45f, 0.8f},
+        {"Flash", Shape::Sphere, 2.0f, 0.05f, 3, 0.0f, 0.7f, 0.2f, 12.0f, 0.4f, 1.4f,
+         {1.0f, 0.95f, 0.6f, 0.9f}, {1.0f, 0.8f, 0.3f, 0.0f}, true}}},
+      {"Defeat",
+       {{"Smoke", Shape::Ring, 0.6f, 1.4f, 20, 18.0f, 2.0f, 2.4f, 2.4f, 0.6f, 2.2f,
+         {0.14f, 0.13f, 0.14f, 0.85f}, {0.3f, 0.28f, 0.3f, 0.0f}, false, -0.12f, 0.5f, 1.6f},
+        {"Embers", Shape::Hemisphere, 0.8f, 1.4f, 16, 30.0f, 1.3f, 5.0f, 0.4f, 1.0f, 0.4f,
+         {1.0f, 0.35f, 0.15f, 1.0f}, {0.6f, 0.05f, 0.0f, 0.0f}, true, -0.25f, 0.5f, 1.2f}}},
+  };
+}
+
+std::shared_ptr<platform::Material> LayerMaterial(bool additive) {
+  // Both read the particles' soft round spot (the shaders' default texture).
+  static const auto glow = std::make_shared<platform::Material>("Particle/Additive", "Effect-Glow");
+  static const auto cover = std::make_shared<platform::Material>("Particle", "Effect-Cover");
+  return additive ? glow : cover;
+}
+
+void Configure(platform::ParticleSystem& p, const SLayer& layer, float scale) {
+  p.main.duration = layer.duration;
+  p.main.startLifetime = layer.lifetime;
+  p.main.startLifetimeSpread = layer.spread;
+  p.main.startSpeed = layer.speed * scale;
+  p.main.startSpeedSpread = layer.spread;
+  p.main.startSize = layer.size * scale;
+  p.main.startSizeSpread = layer.spread;
+  p.main.startColor = layer.start;
+  p.main.gravityModifier = layer.gravity;
+  p.main.damping = layer.damping;
+  p.main.maxParticles = layer.burst + static_cast<int>(layer.rate * (layer.duration + layer.lifetime * 1.5f)) + 1;
+  p.emission.burst = layer.burst;
+  p.emission.rateOverTime = layer.rate;
+  p.shape.kind = layer.shape;
+  p.shape.radius = layer.radius * scale;
+  p.sizeOverLifetime.enabled = true;
+  p.sizeOverLifetime.start = layer.sizeStart;
+  p.sizeOverLifetime.end = layer.sizeEnd;
+  p.colorOverLifetime.enabled = true;
+  p.colorOverLifetime.end = layer.end;
+  p.material = LayerMaterial(layer.additive);
+}
+
+// One alternative emitter: its own system is the layer that lasts longest (an emitter counts as
+// playing while its own system does), the other layers are child systems that play with it.
+void AddEmitter(platform::GameObject& root, const SEffect& effect, const char* name, float scale) {
+  std::vector<const SLayer*> layers;
+  for (const SLayer& layer : effect.layers) layers.push_back(&layer);
+  std::stable_sort(layers.begin(), layers.end(), [](const SLayer* a, const SLayer* b) {
+    return a->duration + a->lifetime * (1.0f + a->spread) > b->duration + b->lifetime * (1.0f + b->spread);
+  });
+  platform::GameObject* emitter = platform::GameObject::Create(name, &root.transform());
+  for (std::size_t i = 0; i < layers.size(); ++i) {
+    const SLayer& layer = *layers[i];
+    platform::GameObject* owner =
+        i == 0 ? emitter : platform::GameObject::Create(layer.name, &emitter->transform());
+    if (i > 0) owner->transform().SetLocalPosition({0.0f, (layer.lift - layers[0]->lift) * scale, 0.0f});
+    Configure(*owner->AddComponent<platform::ParticleSystem>(), layer, scale);
+  }
+  emitter->transform().SetLocalPosition({0.0f, layers.empty() ? 0.0f : layers[0]->lift * scale, 0.0f});
+  emitter->AddComponent<CParticleSystemComponent>();
 }
 
 }  // namespace
 
 void RegisterParticleTemplates() {
-  for (const SEffectLook& look : Looks) {
-    platform::Resources::RegisterTemplate(std::string("Particles/") + look.name, [look](platform::GameObject& root) {
+  for (const SEffect& effect : Effects()) {
+    platform::Resources::RegisterTemplate(std::string("Particles/") + effect.name, [effect](platform::GameObject& root) {
       root.AddComponent<CParticleSystem>();
-      AddEmitter(root, look, "EmitterA", 1.0f);
-      AddEmitter(root, look, "EmitterB", 1.25f);
+      AddEmitter(root, effect, "EmitterA", 1.0f);
+      AddEmitter(root, effect, "EmitterB", 1.2f);
     });
   }
 }

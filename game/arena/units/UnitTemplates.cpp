@@ -8,6 +8,8 @@
 
 #include "game/arena/units/CUnitBase.h"
 #include "game/arena/units/UnitBattleParts.h"
+#include "game/arena/units/UnitLooks.h"
+#include "game/core/EnumTable.h"
 #include "game/core/CLayer.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
@@ -28,16 +30,10 @@ constexpr const char* kUnitTable = "Content/Units";
 constexpr float kHoverHeight = CUnitBase::PositionOffsetHelicopter;
 constexpr float kBossScale = 1.8f;
 
-struct SUnitLook {
-  std::string type;  // "Tank", "Helicopter", "Boss"
-  int rank = 1;
+struct SUnitRecord {
+  EUnitType type = EUnitType::Tank;
+  std::string graphics;  // the model asset
 };
-
-// A shade per rank, from olive to a bright gold, so a merged unit looks different at once.
-platform::Color RankColor(int rank) {
-  const float t = static_cast<float>(std::clamp(rank, 1, 10) - 1) / 9.0f;
-  return {0.55f + 0.45f * t, 0.62f + 0.2f * t, 0.38f - 0.2f * t, 1.0f};
-}
 
 std::shared_ptr<platform::Material> UnitMaterial(const std::string& name, platform::Color tint) {
   static std::map<std::string, std::shared_ptr<platform::Material>> materials;
@@ -68,12 +64,15 @@ void BuildModel(platform::GameObject& parent, const std::string& modelName, cons
   }
 }
 
-void RegisterUnit(const std::string& path, const SUnitLook& look) {
-  platform::Resources::RegisterTemplate(path, [look, path](platform::GameObject& root) {
+void RegisterUnit(const std::string& path, const SUnitRecord& record) {
+  // The look is read now; the model's meshes are built for the first unit made from the template.
+  const SUnitLook look = UnitLooks::Of(record.graphics, record.type);
+  auto parts = std::make_shared<platform::Model>();
+  platform::Resources::RegisterTemplate(path, [record, path, look, parts](platform::GameObject& root) {
     root.SetLayer(CLayer::Unit);
     root.AddComponent<CUnitBase>();
-    const bool helicopter = look.type == "Helicopter";
-    const bool boss = look.type == "Boss";
+    const bool helicopter = record.type == EUnitType::Helicopter;
+    const bool boss = record.type == EUnitType::Boss;
     auto* collider = root.AddComponent<platform::BoxCollider>();
     collider->size = boss ? glm::vec3(2.2f, 1.8f, 2.9f) : glm::vec3(1.2f, 1.0f, 1.6f);
     collider->center = {0.0f, helicopter ? kHoverHeight : collider->size.y * 0.5f, 0.0f};
@@ -81,10 +80,11 @@ void RegisterUnit(const std::string& path, const SUnitLook& look) {
     platform::GameObject* model = platform::GameObject::Create("Model", &root.transform());
     if (helicopter) model->transform().SetLocalPosition({0.0f, kHoverHeight, 0.0f});
     if (boss) model->transform().SetLocalScale(glm::vec3(kBossScale));
-    const std::string modelName = helicopter ? "Unit.Helicopter" : "Unit.Tank";
-    const platform::Color tint = boss ? platform::Color{0.45f, 0.4f, 0.42f, 1.0f} : RankColor(look.rank);
-    BuildModel(*model, modelName, helicopter ? platform::Models::Helicopter() : platform::Models::Tank(),
-               UnitMaterial(path, tint));
+    if (parts->empty()) {
+      *parts = look.isHelicopter ? platform::Models::Helicopter(look.helicopter) : platform::Models::Tank(look.tank);
+    }
+    // Each model asset is its own set of meshes, named after it.
+    BuildModel(*model, "Unit." + (record.graphics.empty() ? path : record.graphics), *parts, UnitMaterial(path, look.tint));
     AddUnitBattleParts(root, *model, helicopter, boss);
   });
 }
@@ -100,11 +100,14 @@ void RegisterUnitTemplates() {
   for (const nlohmann::json& record : (*table)["ConfigAssetsByType"]) {
     const std::string path = record.value("template", std::string());
     if (path.empty() || platform::Resources::HasTemplate(path)) continue;
-    SUnitLook look;
-    look.type = record.value("type", std::string("Tank"));
-    const std::string rank = record.value("rank", std::string("Rank01"));
-    if (rank.size() > 4) look.rank = std::atoi(rank.c_str() + 4);
-    RegisterUnit(path, look);
+    SUnitRecord unit;
+    const auto type = record.find("type");
+    if (type != record.end() && type->is_string()) {
+      unit.type = EnumFromName<EUnitType>(type->get<std::string>()).value_or(EUnitType::Tank);
+    }
+    const auto graphics = record.find("graphics");
+    if (graphics != record.end() && graphics->is_string()) unit.graphics = graphics->get<std::string>();
+    RegisterUnit(path, unit);
   }
 }
 

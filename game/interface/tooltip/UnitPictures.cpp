@@ -12,6 +12,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "game/arena/units/UnitLooks.h"
 #include "game/core/CConfigUnit.h"
 #include "platform/render/Image.h"
 
@@ -95,68 +96,122 @@ platform::Image Paint(const std::vector<Shape>& shapes) {
   return image;
 }
 
-// A tank from the side, facing right: tracks with road wheels, the hull with a lighter top, the
-// turret and its barrels. Rank makes everything a little bigger and adds barrels at 4 and 8.
-std::vector<Shape> Tank(int rank, const glm::vec4& body) {
-  const float r = static_cast<float>(rank);
+// A tank from the side, facing right, drawn from its model's look at one scale for every rank
+// (so a bigger model makes a bigger picture): the tracks with their road wheels and skirts, the
+// hull with a lighter top, the turret with its cupola, launchers and antenna, and the barrels.
+std::vector<Shape> Tank(const platform::TankLook& look, const glm::vec4& body) {
+  constexpr float k = 48.0f;  // pixels per model unit
+  const float cx = 52.0f;
+  const float ground = 90.0f;
+  const auto Y = [&](float height) { return ground - height * k; };
+  const float length = std::max(look.length, 0.4f);
+  const float hullHeight = std::clamp(look.hullHeight, 0.1f, 0.45f);
+  const float r = std::max(look.turretRadius, 0.1f);
+  const float h = std::max(look.turretHeight, 0.08f);
   std::vector<Shape> shapes;
-  const float trackHalf = 38.0f + r * 1.4f;
-  shapes.push_back({Box({64.0f, 94.0f}, {trackHalf, 12.0f}, 12.0f), Rgb(0x3A3F35)});
-  const int wheels = 4 + rank / 3;
-  for (int i = 0; i < wheels; ++i) {
-    const float t = wheels > 1 ? static_cast<float>(i) / static_cast<float>(wheels - 1) : 0.5f;
-    shapes.push_back({Disc({64.0f - trackHalf + 11.0f + t * (trackHalf * 2.0f - 22.0f), 94.0f}, 6.0f), Rgb(0x6E7366)});
+  shapes.push_back({Box({cx, Y(0.175f)}, {length * 0.5f * k, 0.175f * k}, 0.16f * k), Rgb(0x3A3F35)});
+  const int wheels = std::clamp(look.wheels, 0, 12);
+  if (wheels > 0) {
+    const float wheel = std::min(0.13f, (length - 0.1f) / static_cast<float>(wheels) * 0.45f);
+    for (int i = 0; i < wheels; ++i) {
+      const float t = wheels > 1 ? static_cast<float>(i) / static_cast<float>(wheels - 1) : 0.5f;
+      const float z = (t - 0.5f) * (length - 2.2f * wheel);
+      shapes.push_back({Disc({cx + z * k, Y(wheel + 0.03f)}, wheel * k), Rgb(0x6E7366)});
+    }
   }
-  const float hullHalf = 40.0f + r * 1.4f;
-  const float hullHeight = 9.0f + r * 0.4f;
-  shapes.push_back({Box({64.0f, 78.0f - hullHeight * 0.5f}, {hullHalf, hullHeight}, 5.0f), body});
-  shapes.push_back({Box({64.0f, 72.0f - hullHeight * 1.4f}, {hullHalf - 6.0f, 3.0f}, 3.0f), Lighter(body, 0.25f)});
-  const float turretHalf = 17.0f + r * 1.1f;
-  const float turretHeight = 9.0f + r * 0.6f;
-  const glm::vec2 turret(56.0f, 64.0f - hullHeight - turretHeight);
-  const int barrels = 1 + (rank >= 4 ? 1 : 0) + (rank >= 8 ? 1 : 0);
-  const float barrelHalf = 2.5f + r * 0.2f;
+  if (look.skirts) shapes.push_back({Box({cx, Y(0.26f)}, {length * 0.46f * k, 0.08f * k}, 2.0f), Darker(body, 0.1f)});
+  const float hullHalf = length * 0.44f * k;
+  shapes.push_back({Box({cx, Y(0.5f - hullHeight * 0.5f)}, {hullHalf, hullHeight * 0.5f * k}, 4.0f), body});
+  shapes.push_back({Box({cx, Y(0.5f) + 2.5f}, {hullHalf - 5.0f, 2.5f}, 2.5f), Lighter(body, 0.25f)});
+  const glm::vec2 turret(cx - 0.05f * k, Y(0.5f + h * 0.5f));
+  const int barrels = std::clamp(look.barrels, 1, 4);
+  const float barrelHalf = std::max(look.barrelRadius, 0.02f) * k;
+  const float barrelLength = std::max(look.barrelLength, 0.2f) * k;
+  const float barrelY = Y(0.66f);
   for (int i = 0; i < barrels; ++i) {
-    const float dy = (static_cast<float>(i) - static_cast<float>(barrels - 1) * 0.5f) * (barrelHalf * 2.0f + 3.0f);
-    shapes.push_back({Bar({turret.x + turretHalf - 4.0f, turret.y + dy}, {121.0f, turret.y + dy - 3.0f}, barrelHalf),
-                      Darker(body, 0.2f)});
+    const float dy = (static_cast<float>(i) - static_cast<float>(barrels - 1) * 0.5f) * (barrelHalf * 2.0f + 2.0f);
+    const glm::vec2 root(cx + 0.3f * k - 0.2f * r * k, barrelY + dy);
+    const glm::vec2 tip(cx + 0.3f * k + barrelLength, barrelY + dy - barrelLength * 0.05f);
+    shapes.push_back({Bar(root, tip, barrelHalf), Darker(body, 0.35f)});
+    if (look.muzzleBrake) {
+      shapes.push_back({Bar(tip - glm::vec2(0.1f * k, 0.0f), tip, barrelHalf * 1.45f), Darker(body, 0.45f)});
+    }
   }
-  shapes.push_back({Box(turret, {turretHalf, turretHeight}, turretHeight * 0.8f), Lighter(body, 0.1f)});
-  shapes.push_back({Disc({turret.x - turretHalf * 0.35f, turret.y - turretHeight * 0.6f}, 3.0f + r * 0.2f),
-                    Darker(body, 0.3f)});
+  const bool round = look.turretSides >= 12;
+  const float corner = round ? h * 0.5f * k * 0.9f : look.turretSides == 4 ? 1.5f : 3.5f;
+  shapes.push_back({Box(turret, {r * k, h * 0.5f * k}, corner), Lighter(body, 0.1f)});
+  shapes.push_back({Box({turret.x - r * 0.4f * k, turret.y - h * 0.5f * k - 2.0f}, {r * 0.25f * k, 0.05f * k + 1.0f}, 2.0f),
+                    Darker(body, 0.15f)});
+  if (look.rocketPods > 0) {
+    const glm::vec2 pod(turret.x, Y(0.5f + h * 0.6f));
+    shapes.push_back({Box(pod, {r * 0.9f * k, 0.1f * k}, 2.0f), Darker(body, 0.25f)});
+    for (const float dy : {-0.05f, 0.05f}) {
+      shapes.push_back({Disc({pod.x + r * 0.9f * k - 2.0f, pod.y + dy * k}, 1.8f), Rgb(0x2A2E28)});
+    }
+  }
+  if (look.antenna) {
+    const float x = turret.x - r * 0.6f * k;
+    shapes.push_back({Bar({x, turret.y - h * 0.5f * k}, {x - 4.0f, turret.y - h * 0.5f * k - 0.6f * k}, 1.0f),
+                      Rgb(0x2A2E28)});
+  }
   return shapes;
 }
 
-// A helicopter from the side, facing right: the tail boom and its rotor, the skids, the body with
-// its window, and the main rotor, longer with rank and doubled (coaxial) from rank 7.
-std::vector<Shape> Helicopter(int rank, const glm::vec4& body) {
-  const float r = static_cast<float>(rank);
+// A helicopter from the side, facing right, drawn from its model's look at one scale for every
+// rank: the tail boom with its fin and rotor, skids or wheels, weapon pods, the body with its
+// window, and the main rotor seen a little from above so its blades can be counted (two rotors
+// for a coaxial one).
+std::vector<Shape> Helicopter(const platform::HelicopterLook& look, const glm::vec4& body) {
+  constexpr float k = 36.0f;  // pixels per model unit
   const glm::vec4 metal = Rgb(0x3A3F45);
   const glm::vec4 blades = Rgb(0x2E3238);
+  const glm::vec2 centre(76.0f, 74.0f);
+  const float halfLength = std::max(look.length, 0.3f) * 0.5f * k;
+  const float halfHeight = std::max(look.height, 0.2f) * 0.5f * k;
+  const float tail = std::max(look.tailLength, 0.3f) * k;
   std::vector<Shape> shapes;
-  const float bodyHalf = 28.0f + r * 1.3f;
-  const float bodyHeight = 17.0f + r * 0.5f;
-  const glm::vec2 centre(66.0f, 72.0f);
-  shapes.push_back({Bar({centre.x - bodyHalf * 0.5f, centre.y - 4.0f}, {12.0f, 58.0f}, 4.0f + r * 0.2f), body});
-  shapes.push_back({Bar({6.0f, 48.0f}, {18.0f, 68.0f}, 2.5f), metal});
-  const float skids = 104.0f;
-  shapes.push_back({Bar({centre.x - bodyHalf * 0.6f, skids}, {centre.x + bodyHalf * 0.7f, skids}, 2.5f), metal});
-  const float bottom = centre.y + bodyHeight;
-  shapes.push_back({Bar({centre.x - bodyHalf * 0.3f, bottom}, {centre.x - bodyHalf * 0.4f, skids}, 2.0f), metal});
-  shapes.push_back({Bar({centre.x + bodyHalf * 0.4f, bottom}, {centre.x + bodyHalf * 0.5f, skids}, 2.0f), metal});
-  shapes.push_back({Box(centre, {bodyHalf, bodyHeight}, bodyHeight * 0.95f), body});
-  shapes.push_back({Box({centre.x, centre.y - bodyHeight * 0.55f}, {bodyHalf * 0.75f, 3.0f}, 3.0f),
-                    Lighter(body, 0.25f)});
-  shapes.push_back({Disc({centre.x + bodyHalf * 0.55f, centre.y - 2.0f}, 8.0f + r * 0.3f), Rgb(0xA8D0E6)});
-  const float mastTop = centre.y - bodyHeight - 10.0f;
-  shapes.push_back({Bar({centre.x, centre.y - bodyHeight}, {centre.x, mastTop}, 3.0f), metal});
-  const float rotorHalf = 40.0f + r * 2.2f;
-  shapes.push_back({Bar({centre.x - rotorHalf, mastTop}, {centre.x + rotorHalf, mastTop}, 2.5f), blades});
-  if (rank >= 7) {
-    const float upper = mastTop - 7.0f;
-    shapes.push_back({Bar({centre.x - rotorHalf * 0.9f, upper}, {centre.x + rotorHalf * 0.9f, upper}, 2.5f), blades});
+  const glm::vec2 tailRoot(centre.x - halfLength * 0.7f, centre.y - 0.05f * k);
+  const glm::vec2 tailEnd(tailRoot.x - tail, tailRoot.y - 0.1f * k);
+  shapes.push_back({Bar(tailRoot, tailEnd, 0.1f * k), body});
+  shapes.push_back({Bar(tailEnd + glm::vec2(2.0f, 0.0f), tailEnd + glm::vec2(-3.0f, -0.35f * k), 2.5f), Darker(body, 0.15f)});
+  shapes.push_back({Disc(tailEnd + glm::vec2(1.0f, 1.0f), 0.16f * k), Rgb(0x5A6068)});
+  const float foot = centre.y + halfHeight + 0.12f * k;
+  if (look.wheels) {
+    for (const float z : {0.4f, -0.6f}) {
+      const float x = centre.x + z * halfLength;
+      shapes.push_back({Bar({x, centre.y + halfHeight - 2.0f}, {x, foot}, 1.5f), metal});
+      shapes.push_back({Disc({x, foot}, 0.07f * k + 1.0f), metal});
+    }
+  } else {
+    const float skid = halfLength * 1.6f;
+    shapes.push_back({Bar({centre.x - skid * 0.5f, foot}, {centre.x + skid * 0.55f, foot}, 2.0f), metal});
+    for (const float z : {0.22f, -0.22f}) {
+      shapes.push_back({Bar({centre.x + z * skid, centre.y + halfHeight - 2.0f}, {centre.x + z * skid, foot}, 1.5f), metal});
+    }
   }
-  shapes.push_back({Disc({centre.x, mastTop}, 4.0f), Rgb(0x5A6068)});
+  shapes.push_back({Box(centre, {halfLength, halfHeight}, halfHeight * 0.95f), body});
+  shapes.push_back({Box({centre.x - halfLength * 0.1f, centre.y - halfHeight * 0.55f}, {halfLength * 0.6f, 2.5f}, 2.5f),
+                    Lighter(body, 0.25f)});
+  shapes.push_back({Disc({centre.x + halfLength * 0.55f, centre.y - halfHeight * 0.15f}, halfHeight * 0.55f), Rgb(0xA8D0E6)});
+  const int pods = std::clamp(look.pods, 0, 4) / 2 * 2;
+  for (int i = 0; i < pods / 2; ++i) {
+    const float y = centre.y + halfHeight * 0.25f + static_cast<float>(i) * 0.14f * k;
+    const float x = centre.x + 0.1f * k - static_cast<float>(i) * 0.1f * k;
+    shapes.push_back({Bar({x - 0.2f * k, y}, {x + 0.2f * k, y}, 0.07f * k), metal});
+  }
+  const float mastTop = centre.y - 0.55f * k;
+  shapes.push_back({Bar({centre.x, centre.y - halfHeight + 2.0f}, {centre.x, mastTop}, 2.5f), metal});
+  const int count = std::clamp(look.blades, 2, 8);
+  const float radius = std::max(look.rotorDiameter, 0.4f) * 0.5f * k;
+  for (int layer = 0; layer < (look.coaxial ? 2 : 1); ++layer) {
+    const float y = mastTop - static_cast<float>(layer) * 0.14f * k;
+    const float offset = static_cast<float>(layer) * 3.14159265f / static_cast<float>(count) + 0.3f;
+    for (int i = 0; i < count; ++i) {
+      const float a = offset + 6.2831853f * static_cast<float>(i) / static_cast<float>(count);
+      shapes.push_back({Bar({centre.x, y}, {centre.x + std::cos(a) * radius, y + std::sin(a) * radius * 0.22f}, 1.8f), blades});
+    }
+    shapes.push_back({Disc({centre.x, y}, 3.5f), Rgb(0x5A6068)});
+  }
   return shapes;
 }
 
@@ -165,18 +220,18 @@ std::map<std::string, platform::Sprite>& Made() {
   return made;
 }
 
-const platform::Sprite& Make(const std::string& key, EUnitType type, int rank) {
+// The picture of a unit of `type` whose model asset is `graphics`.
+const platform::Sprite& Make(const std::string& key, EUnitType type, const std::string& graphics) {
   auto& made = Made();
   if (auto it = made.find(key); it != made.end() && platform::Textures::Info(it->second.texture) != nullptr) {
     return it->second;
   }
-  rank = std::clamp(rank, 1, 10);
-  std::vector<Shape> shapes;
-  switch (type) {
-    case EUnitType::Helicopter: shapes = Helicopter(rank, Rgb(0x7C8A99)); break;
-    case EUnitType::Boss: shapes = Tank(10, Rgb(0xA84A2E)); break;
-    default: shapes = Tank(rank, Rgb(0x6B7A3A)); break;
-  }
+  const SUnitLook& look = UnitLooks::Of(graphics, type);
+  // The body in the model's tint under the light; a boss is only ever an enemy, so it wears the
+  // share of rust red enemies take in battle.
+  glm::vec4 body(glm::vec3(look.tint) * 0.8f, 1.0f);
+  if (type == EUnitType::Boss) body = glm::vec4(glm::mix(glm::vec3(body), glm::vec3(0.66f, 0.29f, 0.18f), 0.6f), 1.0f);
+  const std::vector<Shape> shapes = look.isHelicopter ? Helicopter(look.helicopter, body) : Tank(look.tank, body);
   platform::Sprite sprite;
   sprite.texture = platform::Textures::Create(Paint(shapes), "unit-picture-" + key);
   sprite.rect = {0.0f, 0.0f, static_cast<float>(Size), static_cast<float>(Size)};
@@ -188,12 +243,17 @@ const platform::Sprite& Make(const std::string& key, EUnitType type, int rank) {
 const platform::Sprite& Of(const CConfigUnit& record) {
   const int rank = static_cast<int>(record.Rank());
   const std::string key = record.Image().empty() ? fmt::format("{}-{}", record.Type(), rank) : record.Image();
-  return Make(key, record.Type(), rank);
+  return Make(key, record.Type(), record.Graphics());
 }
 
 const platform::Sprite& Of(EUnitType type, int rank) {
   const int clamped = std::clamp(rank, 1, 10);
-  return Make(fmt::format("{}-{}", type, clamped), type, clamped);
+  const std::string key = fmt::format("{}-{}", type, clamped);
+  // A picture already made needs no look-up of its record.
+  if (auto it = Made().find(key); it != Made().end() && platform::Textures::Info(it->second.texture) != nullptr) {
+    return it->second;
+  }
+  return Make(key, type, UnitLooks::GraphicsOf(type, clamped));
 }
 
 }  // namespace Cobaltfern::UnitPictures

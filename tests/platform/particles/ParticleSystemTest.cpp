@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 #include "platform/core/Object.h"
+#include "platform/core/Random.h"
 #include "platform/particles/ParticleSystem.h"
+#include "platform/render/NullRenderer.h"
 #include "support/WorldFixture.h"
 
 namespace platform {
@@ -60,6 +65,81 @@ TEST_F(ParticleSystemTest, EmissionOffEmitsNothing) {
   parent->emission.enabled = true;
   Frames(30);
   EXPECT_GT(parent->particleCount(), 0);
+}
+
+// The particles `system` would draw now, as a camera pass records them.
+std::vector<Particle> Drawn(const ParticleSystem& system) {
+  NullRenderer renderer;
+  renderer.BeginFrame(100, 100);
+  renderer.SetCamera(CameraState{});
+  system.Draw(renderer);
+  renderer.EndFrame();
+  return renderer.Frame().particles;
+}
+
+TEST_F(ParticleSystemTest, EmittingLeavesTheGlobalGeneratorAlone) {
+  // The battle draws its chances from the global generator: how many particles the effects
+  // emit must not change them.
+  Random::InitState(7);
+  const auto before = Random::Global().State();
+  parent->emission.rateOverTime = 200.0f;
+  parent->Play();
+  Frames(5);
+  ASSERT_GT(parent->particleCount(), 4);
+  EXPECT_EQ(Random::Global().State(), before);
+}
+
+TEST_F(ParticleSystemTest, ShapesAimTheParticles) {
+  struct Case {
+    ParticleSystem::ShapeModule::Kind kind;
+    const char* name;
+    bool (*fits)(glm::vec3 direction);
+  };
+  using Kind = ParticleSystem::ShapeModule::Kind;
+  const Case cases[] = {
+      // The effect's forward is turned to +x; the cone is 20 degrees wide.
+      {Kind::Cone, "cone", [](glm::vec3 d) { return d.x > std::cos(glm::radians(20.5f)); }},
+      {Kind::Ring, "ring", [](glm::vec3 d) { return d.y >= 0.0f && d.y < 0.25f; }},
+      {Kind::Hemisphere, "hemisphere", [](glm::vec3 d) { return d.y > 0.0f; }},
+  };
+  parent->transform().SetRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+  parent->emission.burst = 40;
+  parent->main.maxParticles = 40;
+  for (const Case& c : cases) {
+    parent->Clear(false);
+    parent->Stop(false);
+    parent->shape.kind = c.kind;
+    parent->Play(false);
+    parent->Simulate(0.05f);
+    const std::vector<Particle> drawn = Drawn(*parent);
+    ASSERT_EQ(drawn.size(), 40u) << c.name;
+    for (const Particle& p : drawn) {
+      const glm::vec3 d = glm::normalize(p.position - parent->transform().position());
+      EXPECT_TRUE(c.fits(d)) << c.name << ": " << d.x << " " << d.y << " " << d.z;
+    }
+  }
+}
+
+TEST_F(ParticleSystemTest, SizeAndColourFollowTheLifetime) {
+  parent->main.startLifetime = 1.0f;
+  parent->main.startSize = 0.5f;
+  parent->main.startColor = {1.0f, 0.0f, 0.0f, 1.0f};
+  parent->emission.burst = 1;
+  parent->Play(false);
+  parent->Simulate(0.5f);
+  std::vector<Particle> drawn = Drawn(*parent);
+  ASSERT_EQ(drawn.size(), 1u);
+  EXPECT_NEAR(drawn[0].size, 0.5f, 1e-4f);
+  EXPECT_NEAR(drawn[0].color.a, 0.5f, 1e-3f) << "without colour over lifetime only the alpha fades";
+  EXPECT_NEAR(drawn[0].color.r, 1.0f, 1e-4f);
+
+  parent->sizeOverLifetime = {true, 1.0f, 3.0f};
+  parent->colorOverLifetime = {true, {0.0f, 0.0f, 1.0f, 0.0f}};
+  drawn = Drawn(*parent);
+  EXPECT_NEAR(drawn[0].size, 1.0f, 1e-3f);
+  EXPECT_NEAR(drawn[0].color.r, 0.5f, 1e-3f);
+  EXPECT_NEAR(drawn[0].color.b, 0.5f, 1e-3f);
+  EXPECT_NEAR(drawn[0].color.a, 0.5f, 1e-3f);
 }
 
 }  // namespace

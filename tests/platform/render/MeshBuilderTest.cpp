@@ -113,6 +113,56 @@ TEST(Models, HaveTheirPartsWithOutwardFaces) {
   ExpectBounds(cell, {-0.5f, 0.01f, -0.5f}, {0.5f, 0.01f, 0.5f}, "cell");
 }
 
+TEST(Models, LooksChangeTheMeshesAndKeepThePivots) {
+  // Muzzles and aim points hang on the pivots, so a bigger model must not move them.
+  TankLook big;
+  big.length = 1.9f;
+  big.width = 1.5f;
+  big.turretRadius = 0.5f;
+  big.barrels = 3;
+  big.wheels = 6;
+  big.skirts = true;
+  big.rocketPods = 2;
+  big.antenna = true;
+  const Model plain = Models::Tank();
+  const Model grown = Models::Tank(big);
+  ASSERT_EQ(grown.size(), plain.size());
+  for (std::size_t i = 0; i < plain.size(); ++i) {
+    EXPECT_EQ(grown[i].name, plain[i].name);
+    EXPECT_EQ(grown[i].localPosition, plain[i].localPosition) << plain[i].name;
+    ExpectOutwardWinding(grown[i].mesh, grown[i].name.c_str());
+  }
+  const Bounds hull = FindPart(grown, "Hull")->mesh.bounds;
+  EXPECT_NEAR(hull.max.z - hull.min.z, 1.9f, 1e-4f);
+  EXPECT_NEAR(hull.min.y, 0.0f, 1e-4f) << "still on the ground";
+  EXPECT_NEAR(hull.max.y, 0.5f, 0.03f) << "the turret still sits on the hull (the front plate pokes up a little)";
+  EXPECT_GT(FindPart(grown, "Turret")->mesh.bounds.max.x, FindPart(plain, "Turret")->mesh.bounds.max.x + 0.2f);
+  const Bounds barrels = FindPart(grown, "Barrel")->mesh.bounds;
+  EXPECT_GT(barrels.max.x - barrels.min.x, 0.4f) << "three barrels side by side";
+
+  HelicopterLook heavy;
+  heavy.length = 1.8f;
+  heavy.blades = 5;
+  heavy.coaxial = true;
+  heavy.rotorDiameter = 2.6f;
+  heavy.pods = 4;
+  heavy.wheels = true;
+  const Model light = Models::Helicopter();
+  const Model heli = Models::Helicopter(heavy);
+  for (std::size_t i = 0; i < light.size(); ++i) {
+    if (light[i].name != "Tail") {
+      EXPECT_EQ(heli[i].localPosition, light[i].localPosition) << light[i].name;
+    }
+    ExpectOutwardWinding(heli[i].mesh, heli[i].name.c_str());
+  }
+  const ModelPart* rotor = FindPart(heli, "Rotor");
+  const ModelPart* plainRotor = FindPart(light, "Rotor");
+  EXPECT_GT(rotor->mesh.vertices.size(), 2 * plainRotor->mesh.vertices.size()) << "two rotors of five blades";
+  EXPECT_GT(rotor->mesh.bounds.max.y, plainRotor->mesh.bounds.max.y + 0.1f) << "the second rotor stands higher";
+  EXPECT_NEAR(rotor->mesh.bounds.max.x, 1.3f, 1e-3f);
+  EXPECT_GT(FindPart(heli, "Body")->mesh.bounds.max.z, FindPart(light, "Body")->mesh.bounds.max.z + 0.2f);
+}
+
 TEST(Meshes, RegistryKeepsDataAndRevisions) {
   const MeshId id = Meshes::Create(MeshBuilder().Cube(1).Build(), "test cube");
   ASSERT_NE(id, 0u);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/device/Screen.h"
+#include "platform/particles/ParticleSystem.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/NullRenderer.h"
 #include "platform/scene/Camera.h"
@@ -92,6 +93,24 @@ TEST_F(CameraPhysics, RenderSystemDrawsRenderersThroughTheCullingMask) {
   RenderSystem::Render(renderer);
   EXPECT_EQ(renderer.Frame().cameras.size(), 1u);
   EXPECT_EQ(renderer.Frame().draws.size(), 1u);
+  EXPECT_EQ(renderer.Frame().culled, 1);
+}
+
+TEST_F(CameraPhysics, RenderSystemDrawsPlayingParticleSystemsThroughTheCullingMask) {
+  Camera* cam = MakeCamera({0, 0, -5}, {0, 0, 0});
+  cam->cullingMask = 1u << 0;
+  ParticleSystem* shown = GameObject::Create("shown")->AddComponent<ParticleSystem>();
+  GameObject* hiddenObject = GameObject::Create("hidden");
+  hiddenObject->SetLayer(5);
+  ParticleSystem* hidden = hiddenObject->AddComponent<ParticleSystem>();
+  for (ParticleSystem* p : {shown, hidden}) {
+    p->emission.burst = 5;
+    p->Play();
+  }
+  NullRenderer renderer;
+  RenderSystem::Render(renderer);
+  ASSERT_EQ(renderer.Frame().particleBatches.size(), 1u);
+  EXPECT_EQ(renderer.Frame().particleBatches[0].count, 5u);
   EXPECT_EQ(renderer.Frame().culled, 1);
 }
 
