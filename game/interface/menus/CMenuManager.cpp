@@ -10,6 +10,7 @@
 #include "game/interface/menus/CMenuBasicDialog.h"
 #include "game/interface/menus/arena/CMenuArena.h"
 #include "game/interface/menus/settings/CMenuSettings.h"
+#include "game/interface/menus/unitforfree/CMenuUnitForFree.h"
 #include "game/interface/menus/wheel/CMenuArenaWheel.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
@@ -101,6 +102,7 @@ void CMenuManager::RegisterTemplates() {
   CMenuSettings::RegisterTemplate();
   CMenuArena::RegisterTemplate();
   CMenuArenaWheel::RegisterTemplate();
+  CMenuUnitForFree::RegisterTemplate();
 }
 
 void CMenuManager::Build(platform::GameObject& parent) {
@@ -123,6 +125,7 @@ void CMenuManager::Build(platform::GameObject& parent) {
   // Made at the manager's set-up: its parts give the mixer the saved sound and music choices.
   add(CMenuSettings::TemplatePath, EMenuId::Settings, false);
   add(CMenuArenaWheel::TemplatePath, EMenuId::ArenaWheel, false);
+  add(CMenuUnitForFree::TemplatePath, EMenuId::UnitForFree, true);
 }
 
 void CMenuManager::Init() {
