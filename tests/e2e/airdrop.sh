@@ -15,8 +15,8 @@ trap 'rm -rf "$dir"' EXIT
 fail() { echo "airdrop: $*"; exit 1; }
 [ -x "$rich_save" ] || fail "no rich_save beside the game"
 
-# The crate stands left of the board's cells on the player's half (its middle 0.65 up).
-crate="world -4.95 0.65 -4"
+# The crate stands left of the board's cells on the player's half (its middle 0.55 up).
+crate="world -4.8 0.55 -4"
 run() {  # run DATA NAME SCRIPT...: a headless run that must end with exit code 0
   local data="$1" name="$2"
   shift 2

@@ -16,7 +16,7 @@
 namespace Cobaltfern {
 namespace {
 
-constexpr float kCrate = 1.3f;
+constexpr float kCrate = 1.1f;
 constexpr platform::Color kWood{0.66f, 0.45f, 0.24f, 1.0f};
 constexpr platform::Color kPlank{0.45f, 0.29f, 0.14f, 1.0f};
 constexpr platform::Color kMark{1.0f, 0.541f, 0.122f, 1.0f};  // the accent orange
@@ -25,8 +25,8 @@ constexpr platform::Color kCord{0.3f, 0.3f, 0.3f, 1.0f};
 
 glm::mat4 At(glm::vec3 position) { return glm::translate(glm::mat4(1.0f), position); }
 
-// A wooden crate standing on y = 0: a box with darker planks along its edges and an orange band
-// round its middle, so it reads as a supply drop from above.
+// A wooden crate standing on y = 0: a box with darker planks along its edges, an orange band
+// round its middle and an orange cross on its lid, so it reads as a supply drop from above.
 platform::MeshData CrateMesh() {
   platform::MeshBuilder b;
   const float h = kCrate * 0.5f;
@@ -40,7 +40,11 @@ platform::MeshData CrateMesh() {
     for (const float z : {-e, e}) b.Box({kCrate, t, t}, kPlank, At({0.0f, y, z}));
     for (const float x : {-e, e}) b.Box({t, t, kCrate}, kPlank, At({x, y, 0.0f}));
   }
-  b.Box({kCrate + 0.03f, 0.22f, kCrate + 0.03f}, kMark, At({0.0f, h, 0.0f}));
+  b.Box({kCrate + 0.03f, 0.2f, kCrate + 0.03f}, kMark, At({0.0f, h, 0.0f}));
+  // An orange cross on the lid, the side the game's camera sees most.
+  const float lid = kCrate + 0.01f;
+  b.Box({kCrate * 0.8f, 0.03f, 0.2f}, kMark, At({0.0f, lid, 0.0f}));
+  b.Box({0.2f, 0.03f, kCrate * 0.8f}, kMark, At({0.0f, lid, 0.0f}));
   return b.Build();
 }
 

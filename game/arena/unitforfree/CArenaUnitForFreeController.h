@@ -42,7 +42,7 @@ class CArenaUnitForFreeController : public platform::Component {
  public:
   static constexpr const char* ObjectName = "UnitForFree";
   // Where the crate stands: on the player's half, left of the board's cells.
-  static constexpr float CrateX = -4.95f;
+  static constexpr float CrateX = -4.8f;
   static constexpr float CrateZ = -4.0f;
 
   // Builds the controller, its timer and the crate under `parent` (the arena's root).

@@ -73,7 +73,7 @@ class UnitForFreeTest : public GameMenuTest {
   bool CrateShown() const { return Crate()->IsActive() && Crate()->gameObject().activeInHierarchy(); }
   // The crate's middle on the screen.
   glm::vec2 CratePoint() const {
-    const glm::vec3 world = Crate()->transform().position() + glm::vec3(0.0f, 0.65f, 0.0f);
+    const glm::vec3 world = Crate()->transform().position() + glm::vec3(0.0f, 0.55f, 0.0f);
     return glm::vec2(CGameController::Instance()->CameraController()->ConvertWorldToScreen(world));
   }
   // A finger on the crate, as a player taps it, and frames until the roulette takes presses.
