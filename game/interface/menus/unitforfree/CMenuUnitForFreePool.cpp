@@ -12,6 +12,7 @@
 #include "game/interface/tooltip/UnitPictures.h"
 #include "game/interface/widgets/CUiTier.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -132,11 +133,16 @@ void CMenuUnitForFreePool::StretchRectTransform() {
 
 void CMenuUnitForFreePool::PreparePool() {
   const int count = templateWidth > 0.0f ? static_cast<int>(StripWidth() / templateWidth) : 0;
+  // The pool picks a template at random for every copy. The strip has one template, and it is
+  // made while the arena is set up, so that pick must not move the game's shared sequence that
+  // the board and the enemies are drawn from next: the sequence is put back as it was.
+  const auto sequence = platform::Random::Global().State();
   pool = std::make_unique<ZuvoEngine::CSimplePool<CMenuUnitForFreePoolUnit>>(template_.Get(), count);
   cards.clear();
   for (int i = 0; i < count; ++i) {
     if (CMenuUnitForFreePoolUnit* card = pool->Get().item) cards.push_back(card);
   }
+  platform::Random::Global().SetState(sequence);
 }
 
 std::vector<EReward> CMenuUnitForFreePool::GetRewards(EReward low, EReward medium, EReward high, std::size_t count) {
