@@ -1,6 +1,9 @@
 #include "game/interface/menus/unitforfree/CMenuUnitForFree.h"
 
 #include <stdexcept>
+#include <string>
+
+#include <fmt/format.h>
 
 #include "game/core/CBaseGame.h"
 #include "game/core/CConfigSingleAssets.h"
@@ -101,15 +104,28 @@ void CMenuUnitForFree::SpawnUnit(EReward reward) {
     platform::Log::Error("Unit for free drew no reward: nothing is given");
     return;
   }
-  try {
-    playerDataManager->ClaimReward(reward, ERewardSource::UnitForFree);
-  } catch (const std::invalid_argument& error) {
-    platform::Log::Error("Unit for free could not give {}: {}", reward, error.what());
-    return;
+  // A reward of one unit and nothing else pays the unit its card showed: a unit relative to the
+  // player's best one may be drawn again as another type (a tank and a helicopter of equal rank),
+  // and the player must get the unit the strip stopped on.
+  const CMenuUnitForFreePoolUnit* card = pool.Get() != nullptr ? pool.Get()->StopAtUnit() : nullptr;
+  const CResources* resources = CBaseGame::IsNull() ? nullptr : CBaseGame::Instance()->Resources();
+  const CConfigReward* record = resources != nullptr ? resources->Rewards().GetConfig(reward, false) : nullptr;
+  const bool oneUnit = record != nullptr && record->Currencies().empty() && record->CurrenciesVariable().empty() &&
+                       record->Units().size() + record->UnitsVariable().size() == 1;
+  if (oneUnit && card != nullptr && card->Reward == reward && card->Unit != EUnit::None) {
+    playerDataManager->Units().AddUnit(card->Unit, ETeam::Player);
+  } else {
+    try {
+      playerDataManager->ClaimReward(reward, ERewardSource::UnitForFree);
+    } catch (const std::invalid_argument& error) {
+      platform::Log::Error("Unit for free could not give {}: {}", reward, error.what());
+      return;
+    }
   }
   // The first free roll is used up only now that its unit is in the record.
   playerDataManager->Other().SetUnitForFreeFirstRewardTaken();
-  platform::Log::Info("Unit for free gives {}", reward);
+  platform::Log::Info("Unit for free gives {}{}", reward,
+                      card != nullptr && card->Reward == reward ? fmt::format(" ({})", card->Unit) : std::string());
 }
 
 void CMenuUnitForFree::MenuCloseStart() {

@@ -185,6 +185,21 @@ TEST_F(UnitForFreeMenu, TheFirstClaimIsMediumAndIsSpentOnlyWhenPaid) {
   EXPECT_EQ(Sounds("Sound UnitForFreeWhoosh"), 1);
 }
 
+// The unit paid is the one the stop card shows, not a second draw of the reward (a unit relative
+// to the best one may come out as either type on a tie).
+TEST_F(UnitForFreeMenu, ThePlayerGetsTheUnitTheStopCardShows) {
+  OpenFromCrate();
+  Tap(kClaim);
+  Answer(true);
+  CMenuUnitForFreePoolUnit* card = Pool().StopAtUnit();
+  ASSERT_NE(card, nullptr);
+  ASSERT_EQ(card->Reward, menu->DrawnReward());
+  card->Unit = EUnit::Helicopter_03_Alouette;  // what this card shows, as far as the payment knows
+  UntilClosed();
+  ASSERT_TRUE(MenuClosed());
+  EXPECT_TRUE(data->Units().ContainsUnit(EUnit::Helicopter_03_Alouette));
+}
+
 // A video that fails draws nothing: the button is usable again and a second video pays.
 TEST_F(UnitForFreeMenu, AFailedVideoKeepsTheButtonUsable) {
   OpenFromCrate();
