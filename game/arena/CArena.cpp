@@ -10,6 +10,7 @@
 #include "game/arena/scenery/CArenaEnvironment.h"
 #include "game/arena/scenery/CArenaGenerator.h"
 #include "game/arena/scenery/CArenaNavigationMesh.h"
+#include "game/arena/unitforfree/CArenaUnitForFreeController.h"
 #include "game/arena/units/CUnitManager.h"
 #include "game/core/CBaseGame.h"
 #include "game/core/CGameController.h"
@@ -31,6 +32,7 @@ void CArena::Build(platform::GameObject& root) {
   platform::GameObject::Create("Projectiles", &root.transform())->AddComponent<CProjectileManager>();
   platform::GameObject::Create("LevelController", &root.transform())->AddComponent<CArenaLevelController>();
   CUiArenaTriggerManager::Build(root);
+  CArenaUnitForFreeController::Build(root);
 }
 
 CCameraController* CArena::CameraController() const {
@@ -48,6 +50,7 @@ void CArena::Init() {
   ParticleSystemManager = root.GetComponentInChildren<CParticleSystemManager>(true);
   ProjectileManager = root.GetComponentInChildren<CProjectileManager>(true);
   UiTriggerManager = root.GetComponentInChildren<CUiArenaTriggerManager>(true);
+  UnitForFreeController = root.GetComponentInChildren<CArenaUnitForFreeController>(true);
 
   if (NavigationMesh != nullptr) NavigationMesh->Init(this);
   if (Generator != nullptr) Generator->Init(this);
@@ -80,6 +83,7 @@ void CArena::Init() {
     LevelController->Init(this);
   }
   if (UiTriggerManager != nullptr) UiTriggerManager->Init(this);
+  if (UnitForFreeController != nullptr) UnitForFreeController->Init(this);
 }
 
 void CArena::Release() {

@@ -12,6 +12,7 @@ class CArenaGrid;
 class CArenaLevelController;
 class CArenaMovement;
 class CArenaNavigationMesh;
+class CArenaUnitForFreeController;
 class CCameraController;
 class CParticleSystemManager;
 class CProjectileManager;
@@ -21,7 +22,7 @@ class CUiArenaTriggerManager;
 class CArena : public platform::Component {
  public:
   // Order: navigation mesh, generator, grid, movement, unit manager, the effect and projectile
-  // pools, level controller, the arena-enter triggers.
+  // pools, level controller, the arena-enter triggers, the airdrop.
   void Init();
   // Units and projectiles back to their pools, the cells emptied, the ambient loop faded out.
   void Release();
@@ -35,13 +36,14 @@ class CArena : public platform::Component {
   CProjectileManager* ProjectileManager = nullptr;
   CArenaLevelController* LevelController = nullptr;
   CUiArenaTriggerManager* UiTriggerManager = nullptr;
+  CArenaUnitForFreeController* UnitForFreeController = nullptr;
 
   // The game camera of the gameplay root (null without one).
   CCameraController* CameraController() const;
 
   // Builds the arena scene's objects under `root`: the generator with its environment and sound,
   // the navigation mesh, the grid, the drag, the unit manager, the level controller and the
-  // arena-enter triggers.
+  // arena-enter triggers and the airdrop.
   static void Build(platform::GameObject& root);
 };
 

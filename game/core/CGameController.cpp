@@ -19,6 +19,7 @@
 #include "game/interface/CGameScreen.h"
 #include "game/interface/CScreenUtilities.h"
 #include "game/interface/menus/CMenuManager.h"
+#include "game/interface/floating/CUiFloatingHandManager.h"
 #include "game/interface/tooltip/CParticlesManager.h"
 #include "game/interface/tooltip/CUiSimpleTooltip.h"
 #include "game/interface/tooltip/CUiUnitBought.h"
@@ -124,12 +125,14 @@ void CGameController::RegisterTemplate() {
     CUiGameVersion::Build(root);
     CUiUnitBoughtManager::Build(root);
     CParticlesManager::Build(root);
+    CUiFloatingHandManager::Build(root);
   });
   CMenuManager::RegisterTemplates();
   CInputController::RegisterTemplate();
   CCameraController::RegisterTemplate();
   CEscapeController::RegisterTemplate();
   CUiUnitBoughtManager::RegisterTemplate();
+  CUiFloatingHandManager::RegisterTemplates();
 }
 
 void CGameController::Init() {
@@ -167,6 +170,7 @@ void CGameController::Init() {
   }
 
   particlesManager = gameObject().GetComponentInChildren<CParticlesManager>();
+  floatingHandManager = gameObject().GetComponentInChildren<CUiFloatingHandManager>();
   unitOpeningController = gameObject().GetComponentInChildren<CUnitOpeningController>();
   unitBoughtManager = gameObject().GetComponentInChildren<CUiUnitBoughtManager>();
 
@@ -184,6 +188,7 @@ void CGameController::Init() {
   }
   if (escapeController != nullptr) escapeController->Init(*this);
   if (particlesManager != nullptr) particlesManager->Init();
+  if (floatingHandManager != nullptr) floatingHandManager->Init();
   if (unitOpeningController != nullptr) unitOpeningController->Init(this);
   if (unitBoughtManager != nullptr) unitBoughtManager->Init(this);
 }

@@ -28,6 +28,7 @@ class CGameScreen;
 class CUiGameVersion;
 class CUiUnitBoughtManager;
 class CParticlesManager;
+class CUiFloatingHandManager;
 
 class CGameController : public ZuvoEngine::CSingleton<CGameController> {
  public:
@@ -48,6 +49,7 @@ class CGameController : public ZuvoEngine::CSingleton<CGameController> {
   CGameScreen* GameScreen() const { return gameScreen; }
   CUiUnitBoughtManager* UnitBoughtManager() const { return unitBoughtManager; }
   CParticlesManager* ParticlesManager() const { return particlesManager; }
+  CUiFloatingHandManager* FloatingHandManager() const { return floatingHandManager; }
 
   static void RegisterTemplate();
 
@@ -78,6 +80,7 @@ class CGameController : public ZuvoEngine::CSingleton<CGameController> {
   CGameScreen* gameScreen = nullptr;
   CUiUnitBoughtManager* unitBoughtManager = nullptr;
   CParticlesManager* particlesManager = nullptr;
+  CUiFloatingHandManager* floatingHandManager = nullptr;
 };
 
 }  // namespace Cobaltfern

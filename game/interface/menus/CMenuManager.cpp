@@ -15,6 +15,7 @@
 #include "game/interface/menus/offers/CMenuEarnExtraUnits.h"
 #include "game/interface/menus/offers/CMenuRateUs.h"
 #include "game/interface/menus/settings/CMenuSettings.h"
+#include "game/interface/menus/unitforfree/CMenuUnitForFree.h"
 #include "game/interface/menus/wheel/CMenuArenaWheel.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
@@ -111,6 +112,7 @@ void CMenuManager::RegisterTemplates() {
   CMenuCrossPromo::RegisterTemplate();
   CMenuEarnExtraUnits::RegisterTemplate();
   CMenuRateUs::RegisterTemplate();
+  CMenuUnitForFree::RegisterTemplate();
 }
 
 void CMenuManager::Build(platform::GameObject& parent) {
@@ -138,6 +140,7 @@ void CMenuManager::Build(platform::GameObject& parent) {
   add(CMenuCrossPromo::TemplatePath, EMenuId::CrossPromo, true);
   add(CMenuEarnExtraUnits::TemplatePath, EMenuId::EarnExtraUnits, true);
   add(CMenuRateUs::TemplatePath, EMenuId::RateUs, true);
+  add(CMenuUnitForFree::TemplatePath, EMenuId::UnitForFree, true);
 }
 
 void CMenuManager::Init() {
