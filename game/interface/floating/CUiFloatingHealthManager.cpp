@@ -53,6 +53,7 @@ void BuildBar(platform::GameObject& root, const SBarLook& look) {
   area.SetAnchors(glm::vec2(0.0f), glm::vec2(1.0f));
   area.SetSizeDelta(glm::vec2(-6.0f, -6.0f));
   RectTransform& fill = platform::ui::CreateUiObject("Fill", &area);
+  fill.SetSizeDelta(glm::vec2(0.0f));  // the slider stretches it from the start to the value
   auto* fillImage = fill.gameObject().AddComponent<platform::ui::Image>();
   fillImage->SetSprite(FloatingPictures::Bar());
   fillImage->type = platform::ui::ImageType::Sliced;
