@@ -68,8 +68,8 @@ run battle 420 "$buy"$'\nat 160 tap ui MenuArena/ButtonFight'
 grep -F "ui-tree: Arena/ArenaRoot/FloatingTierManager/Tier [" "$dir/battle/cobaltfern.log" | sed 's/.*\[\([^]]*\)\].*/\1/' |
   sort -u | awk '{ printf "%d %d\n", $1 + $3 / 2, $2 + $4 / 2 }' > "$dir/battle_tiers.txt"
 [ "$(count battle 105 125 59 30 < "$dir/battle_tiers.txt")" -eq 0 ] || fail "a tier badge still shows in the battle"
-player_bars="$(count battle 77 219 92 40 <<<"$(centres battle Arena/ArenaRoot/FloatingHealthManager/HealthPlayer/Slider/FillArea/Fill)")"
-enemy_bars="$(count battle 237 56 46 40 <<<"$(centres battle Arena/ArenaRoot/FloatingHealthManager/HealthEnemy/Slider/FillArea/Fill)")"
+player_bars="$(count battle 77 219 92 40 <<<"$(centres battle Arena/ArenaRoot/FloatingHealthManager/HealthPlayer/Fill)")"
+enemy_bars="$(count battle 237 56 46 40 <<<"$(centres battle Arena/ArenaRoot/FloatingHealthManager/HealthEnemy/Fill)")"
 echo "health bars: $player_bars green, $enemy_bars red"
 [ "$player_bars" -ge 2 ] || fail "no green bar over each tank ($player_bars)"
 [ "$enemy_bars" -ge 1 ] || fail "no red bar over the enemy ($enemy_bars)"
@@ -78,6 +78,7 @@ echo "health bars: $player_bars green, $enemy_bars red"
 # (the walls are cream, the ground green, so only a glyph is that white).
 numbers=0
 while read -r x y; do
+  [ -n "$x" ] || continue
   points=""
   for dx in $(seq -20 2 20); do
     for dy in -6 -3 0 3 6; do points="$points $((x + dx)) $((y + dy))"; done
@@ -85,7 +86,7 @@ while read -r x y; do
   # shellcheck disable=SC2086
   white="$("$probe" "$dir/battle.png" $points | awk '$3 >= 248 && $4 >= 248 && $5 >= 248' | wc -l)"
   [ "$white" -gt 0 ] && numbers=$((numbers + 1))
-done <<<"$(centres battle Arena/ArenaRoot/FloatingNumberManager/NumberDamage/Label)"
+done <<<"$(centres battle Arena/ArenaRoot/FloatingNumberManager/NumberDamage)"
 echo "damage numbers drawn: $numbers"
 [ "$numbers" -ge 1 ] || fail "no damage number drawn"
 echo "battle hud screenshot: ok"

@@ -10,7 +10,9 @@
 //
 // Nothing here allocates once the pools are warm: the free queues are rings sized to the canvases
 // of their kind, the active and free sets are tables by Index, and the release queue keeps its
-// room.
+// room. A manager on its own canvas switches that canvas off while nothing of it is drawn, so the
+// frame does not lay out and walk a pool that shows nothing (the badges in a battle, the bars and
+// numbers between battles).
 
 #include <algorithm>
 #include <memory>
@@ -22,6 +24,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "platform/ui/Canvas.h"
 
 namespace Cobaltfern {
 
@@ -41,6 +44,8 @@ class CUiFloatingCanvas : public platform::Component {
   virtual void OnEnqueue() = 0;
   // The canvas has just been taken out of it.
   virtual void OnDequeue() = 0;
+  // Something of it may be on screen (shown, or still fading out).
+  virtual bool IsDrawn() const { return true; }
 };
 
 // One kind of a manager: the object template of its canvas and how many copies are made at start.
@@ -67,6 +72,7 @@ class CUiFloatingCanvasManager : public platform::Component {
   // Makes the pool and fills every kind's queue.
   virtual void Init() {
     ReleaseCanvases();
+    ownCanvas = gameObject().template GetComponent<platform::ui::Canvas>();
     pool = std::make_unique<CFloatingCanvasPool>();
     releaseQueue.clear();
     releaseQueue.reserve(ReleaseQueueCapacity);
@@ -86,6 +92,7 @@ class CUiFloatingCanvasManager : public platform::Component {
     if (queue->Empty()) Make(*queue, GrowStep);
     if (queue->Empty()) return nullptr;  // logged: the template makes no canvas
     TCanvas* canvas = queue->Pop();
+    if (ownCanvas != nullptr && !ownCanvas->enabled()) ownCanvas->SetEnabled(true);
     canvas->OnDequeue();
     SetFree(canvas->Index, false);
     SetActive(canvas->Index, canvas);
@@ -160,6 +167,9 @@ class CUiFloatingCanvasManager : public platform::Component {
     }
     for (std::size_t i = 0; i < releaseQueue.size(); ++i) GiveBack(releaseQueue[i], true);
     releaseQueue.clear();
+    if (ownCanvas != nullptr && ownCanvas->enabled() && pool->activeCount == 0 && NothingDrawn()) {
+      ownCanvas->SetEnabled(false);
+    }
   }
 
   void OnDestroyed() override { ReleaseCanvases(); }
@@ -206,6 +216,8 @@ class CUiFloatingCanvasManager : public platform::Component {
     std::vector<TCanvas*> activeObjects;
     int activeCount = 0;
     int index = 0;
+    // Every canvas made, by Index.
+    std::vector<TCanvas*> all;
 
     CFloatingCanvasQueue* Queue(TKind type) const {
       const auto slot = static_cast<std::size_t>(type);
@@ -254,6 +266,7 @@ class CUiFloatingCanvasManager : public platform::Component {
       const auto slot = static_cast<std::size_t>(pool->index);
       if (pool->activeObjects.size() <= slot) pool->activeObjects.resize(slot + 1, nullptr);
       if (pool->objectSet.size() <= slot) pool->objectSet.resize(slot + 1, false);
+      pool->all.push_back(canvas);
       queue.Push(canvas);
       canvas->OnEnqueue();
       SetFree(canvas->Index, true);
@@ -275,6 +288,13 @@ class CUiFloatingCanvasManager : public platform::Component {
     queue->Push(canvas);
     canvas->OnEnqueue();
     SetFree(canvas->Index, true);
+  }
+
+  bool NothingDrawn() const {
+    for (const TCanvas* canvas : pool->all) {
+      if (canvas->IsDrawn()) return false;
+    }
+    return true;
   }
 
   bool IsFree(int index) const {
@@ -299,6 +319,7 @@ class CUiFloatingCanvasManager : public platform::Component {
 
   std::vector<TCanvas*> releaseQueue;
   std::unique_ptr<CFloatingCanvasPool> pool;
+  platform::ui::Canvas* ownCanvas = nullptr;
 };
 
 }  // namespace Cobaltfern

@@ -32,38 +32,35 @@ constexpr SBarLook kLooks[] = {
     {EFloatingHealthType::Boss, CUiFloatingHealthManager::BossTemplatePath, {180.0f, 22.0f}, {0.78f, 0.25f, 0.86f, 1.0f}},
 };
 
+// Two objects a bar: the track with the slider on the canvas's own object, the fill under it (a
+// frame walks every object of the pool, shown or not, so the pools stay lean).
 void BuildBar(platform::GameObject& root, const SBarLook& look) {
   using platform::ui::RectTransform;
   RectTransform& rect = platform::ui::EnsureRectTransform(root);
   rect.SetSizeDelta(look.size);
   root.AddComponent<platform::ui::CanvasGroup>();
-  auto* bar = root.AddComponent<CUiFloatingHealth>();
-  bar->type = look.type;
-
-  RectTransform& sliderRect = platform::ui::CreateUiObject("Slider", &rect);
-  sliderRect.SetAnchors(glm::vec2(0.0f), glm::vec2(1.0f));
-  sliderRect.SetSizeDelta(glm::vec2(0.0f));
-  auto* track = sliderRect.gameObject().AddComponent<platform::ui::Image>();
+  auto* track = root.AddComponent<platform::ui::Image>();
   track->SetSprite(FloatingPictures::Bar());
   track->type = platform::ui::ImageType::Sliced;
   track->SetColor(kTrack);
   track->raycastTarget = false;
 
-  RectTransform& area = platform::ui::CreateUiObject("FillArea", &sliderRect);
-  area.SetAnchors(glm::vec2(0.0f), glm::vec2(1.0f));
-  area.SetSizeDelta(glm::vec2(-6.0f, -6.0f));
-  RectTransform& fill = platform::ui::CreateUiObject("Fill", &area);
-  fill.SetSizeDelta(glm::vec2(0.0f));  // the slider stretches it from the start to the value
+  // The slider stretches the fill from the track's start to the value; the negative size keeps
+  // it 3 units inside the track on every side.
+  RectTransform& fill = platform::ui::CreateUiObject("Fill", &rect);
+  fill.SetSizeDelta(glm::vec2(-6.0f));
   auto* fillImage = fill.gameObject().AddComponent<platform::ui::Image>();
   fillImage->SetSprite(FloatingPictures::Bar());
   fillImage->type = platform::ui::ImageType::Sliced;
   fillImage->SetColor(look.fill);
   fillImage->raycastTarget = false;
 
-  auto* slider = sliderRect.gameObject().AddComponent<platform::ui::Slider>();
+  auto* slider = root.AddComponent<platform::ui::Slider>();
   slider->SetFillRect(&fill);
   slider->SetInteractable(false);
   slider->SetValueWithoutNotify(1.0f);
+  auto* bar = root.AddComponent<CUiFloatingHealth>();
+  bar->type = look.type;
   bar->slider = slider;
 }
 

@@ -54,12 +54,13 @@ void CUiFloatingNumberManager::RegisterTemplates() {
     platform::ui::RectTransform& rect = platform::ui::EnsureRectTransform(root);
     rect.SetSizeDelta(glm::vec2(200.0f, 48.0f));
     root.AddComponent<platform::ui::CanvasGroup>();
+    // One object a number: its label is the canvas's own.
+    platform::ui::Text* text = MenuLook::AddLabel(rect, 38.0f, true);
+    text->raycastTarget = false;
+    auto* label = root.AddComponent<CUiNumber>();
     auto* number = root.AddComponent<CUiFloatingNumber>();
     number->type = EFloatingNumberType::Damage;
-    platform::ui::RectTransform& labelRect = MenuLook::Stretched("Label", rect);
-    platform::ui::Text* text = MenuLook::AddLabel(labelRect, 36.0f, true);
-    text->raycastTarget = false;
-    number->label = labelRect.gameObject().AddComponent<CUiNumber>();
+    number->label = label;
   });
 }
 

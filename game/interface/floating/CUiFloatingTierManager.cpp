@@ -9,7 +9,9 @@
 #include "game/arena/units/CUnitManager.h"
 #include "game/interface/floating/FloatingLook.h"
 #include "game/interface/widgets/CUiTier.h"
-#include "game/interface/widgets/WidgetTemplates.h"
+#include "game/interface/widgets/WidgetSprites.h"
+#include "engine/presentation/ui/CMultiImageBase.h"
+#include "platform/ui/Graphic.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/Canvas.h"
 
@@ -59,8 +61,15 @@ void CUiFloatingTierManager::RegisterTemplates() {
     platform::ui::RectTransform& rect = platform::ui::EnsureRectTransform(root);
     rect.SetSizeDelta(glm::vec2(48.0f, 54.0f));
     root.AddComponent<platform::ui::CanvasGroup>();
+    // One object a badge: the tier's picture is the canvas's own.
+    auto* image = root.AddComponent<platform::ui::Image>();
+    image->raycastTarget = false;
+    auto* pictures = root.AddComponent<ZuvoEngine::CMultiImageBase>();
+    pictures->sprites = WidgetSprites::TierFastSprites();
+    auto* tier = root.AddComponent<CUiTierFast>();
+    tier->image = pictures;
     auto* badge = root.AddComponent<CUiFloatingTier>();
-    badge->unitTier = WidgetTemplates::BuildTierFast(rect, glm::vec2(0.5f), glm::vec2(0.0f));
+    badge->unitTier = tier;
   });
 }
 
