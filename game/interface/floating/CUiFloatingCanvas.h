@@ -24,6 +24,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "platform/core/World.h"
 #include "platform/ui/Canvas.h"
 
 namespace Cobaltfern {
@@ -71,7 +72,7 @@ class CUiFloatingCanvasManager : public platform::Component {
 
   // Makes the pool and fills every kind's queue.
   virtual void Init() {
-    ReleaseCanvases();
+    DestroyCanvases();
     ownCanvas = gameObject().template GetComponent<platform::ui::Canvas>();
     pool = std::make_unique<CFloatingCanvasPool>();
     releaseQueue.clear();
@@ -309,6 +310,17 @@ class CUiFloatingCanvasManager : public platform::Component {
     if (slot == nullptr && canvas != nullptr) ++pool->activeCount;
     if (slot != nullptr && canvas == nullptr) --pool->activeCount;
     slot = canvas;
+  }
+
+  // A second Init starts afresh: the canvases and templates of the first go away.
+  void DestroyCanvases() {
+    if (pool) {
+      for (TCanvas* canvas : pool->all) platform::World::Destroy(&canvas->gameObject());
+      for (const auto& queue : pool->collection) {
+        if (queue && queue->templateObject != nullptr) platform::World::Destroy(&queue->templateObject->gameObject());
+      }
+    }
+    ReleaseCanvases();
   }
 
   // The pool goes with the manager; its canvases are objects of the scene and go with it.
