@@ -100,9 +100,15 @@ class CUiFloatingCanvasManager : public platform::Component {
     return canvas;
   }
 
-  // Queues the canvas's return: it goes back in this frame's late update.
+  // Queues the canvas's return: it goes back in this frame's late update. A canvas that is free
+  // already (its owner kept it past a Release()) is refused at once, so it cannot be taken from
+  // whoever is handed it next.
   void Return(TCanvas* canvas) {
     if (canvas == nullptr || !pool) return;
+    if (IsFree(canvas->Index)) {
+      platform::Log::Error("{} is already present", canvas->Type());
+      return;
+    }
     releaseQueue.push_back(canvas);
   }
   // The same for the active canvas with that number (nothing when there is none).
