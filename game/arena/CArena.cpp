@@ -15,6 +15,9 @@
 #include "game/core/CBaseGame.h"
 #include "game/core/CGameController.h"
 #include "game/core/CResources.h"
+#include "game/interface/floating/CUiFloatingHealthManager.h"
+#include "game/interface/floating/CUiFloatingNumberManager.h"
+#include "game/interface/floating/CUiFloatingTierManager.h"
 #include "game/interface/triggers/CUiArenaTriggerManager.h"
 
 namespace Cobaltfern {
@@ -33,6 +36,12 @@ void CArena::Build(platform::GameObject& root) {
   platform::GameObject::Create("LevelController", &root.transform())->AddComponent<CArenaLevelController>();
   CUiArenaTriggerManager::Build(root);
   CArenaUnitForFreeController::Build(root);
+  CUiFloatingHealthManager::RegisterTemplates();
+  CUiFloatingTierManager::RegisterTemplates();
+  CUiFloatingNumberManager::RegisterTemplates();
+  CUiFloatingHealthManager::Build(root);
+  CUiFloatingTierManager::Build(root);
+  CUiFloatingNumberManager::Build(root);
 }
 
 CCameraController* CArena::CameraController() const {
@@ -51,6 +60,9 @@ void CArena::Init() {
   ProjectileManager = root.GetComponentInChildren<CProjectileManager>(true);
   UiTriggerManager = root.GetComponentInChildren<CUiArenaTriggerManager>(true);
   UnitForFreeController = root.GetComponentInChildren<CArenaUnitForFreeController>(true);
+  FloatingHealthManager = root.GetComponentInChildren<CUiFloatingHealthManager>(true);
+  FloatingTierManager = root.GetComponentInChildren<CUiFloatingTierManager>(true);
+  FloatingNumberManager = root.GetComponentInChildren<CUiFloatingNumberManager>(true);
 
   if (NavigationMesh != nullptr) NavigationMesh->Init(this);
   if (Generator != nullptr) Generator->Init(this);
@@ -84,6 +96,9 @@ void CArena::Init() {
   }
   if (UiTriggerManager != nullptr) UiTriggerManager->Init(this);
   if (UnitForFreeController != nullptr) UnitForFreeController->Init(this);
+  if (FloatingHealthManager != nullptr) FloatingHealthManager->Init();
+  if (FloatingTierManager != nullptr) FloatingTierManager->Init();
+  if (FloatingNumberManager != nullptr) FloatingNumberManager->Init();
 }
 
 void CArena::Release() {

@@ -10,7 +10,9 @@
 //
 // Nothing here allocates once the pools are warm: the free queues are rings sized to the canvases
 // of their kind, the active and free sets are tables by Index, and the release queue keeps its
-// room.
+// room. A manager on its own canvas switches that canvas off while nothing of it is drawn, so the
+// frame does not lay out and walk a pool that shows nothing (the badges in a battle, the bars and
+// numbers between battles).
 
 #include <algorithm>
 #include <memory>
@@ -22,6 +24,8 @@
 #include "platform/core/Component.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "platform/core/World.h"
+#include "platform/ui/Canvas.h"
 
 namespace Cobaltfern {
 
@@ -41,6 +45,8 @@ class CUiFloatingCanvas : public platform::Component {
   virtual void OnEnqueue() = 0;
   // The canvas has just been taken out of it.
   virtual void OnDequeue() = 0;
+  // Something of it may be on screen (shown, or still fading out).
+  virtual bool IsDrawn() const { return true; }
 };
 
 // One kind of a manager: the object template of its canvas and how many copies are made at start.
@@ -66,7 +72,8 @@ class CUiFloatingCanvasManager : public platform::Component {
 
   // Makes the pool and fills every kind's queue.
   virtual void Init() {
-    ReleaseCanvases();
+    DestroyCanvases();
+    ownCanvas = gameObject().template GetComponent<platform::ui::Canvas>();
     pool = std::make_unique<CFloatingCanvasPool>();
     releaseQueue.clear();
     releaseQueue.reserve(ReleaseQueueCapacity);
@@ -86,15 +93,22 @@ class CUiFloatingCanvasManager : public platform::Component {
     if (queue->Empty()) Make(*queue, GrowStep);
     if (queue->Empty()) return nullptr;  // logged: the template makes no canvas
     TCanvas* canvas = queue->Pop();
+    if (ownCanvas != nullptr && !ownCanvas->enabled()) ownCanvas->SetEnabled(true);
     canvas->OnDequeue();
     SetFree(canvas->Index, false);
     SetActive(canvas->Index, canvas);
     return canvas;
   }
 
-  // Queues the canvas's return: it goes back in this frame's late update.
+  // Queues the canvas's return: it goes back in this frame's late update. A canvas that is free
+  // already (its owner kept it past a Release()) is refused at once, so it cannot be taken from
+  // whoever is handed it next.
   void Return(TCanvas* canvas) {
     if (canvas == nullptr || !pool) return;
+    if (IsFree(canvas->Index)) {
+      platform::Log::Error("{} is already present", canvas->Type());
+      return;
+    }
     releaseQueue.push_back(canvas);
   }
   // The same for the active canvas with that number (nothing when there is none).
@@ -160,6 +174,9 @@ class CUiFloatingCanvasManager : public platform::Component {
     }
     for (std::size_t i = 0; i < releaseQueue.size(); ++i) GiveBack(releaseQueue[i], true);
     releaseQueue.clear();
+    if (ownCanvas != nullptr && ownCanvas->enabled() && pool->activeCount == 0 && NothingDrawn()) {
+      ownCanvas->SetEnabled(false);
+    }
   }
 
   void OnDestroyed() override { ReleaseCanvases(); }
@@ -206,6 +223,8 @@ class CUiFloatingCanvasManager : public platform::Component {
     std::vector<TCanvas*> activeObjects;
     int activeCount = 0;
     int index = 0;
+    // Every canvas made, by Index.
+    std::vector<TCanvas*> all;
 
     CFloatingCanvasQueue* Queue(TKind type) const {
       const auto slot = static_cast<std::size_t>(type);
@@ -254,6 +273,7 @@ class CUiFloatingCanvasManager : public platform::Component {
       const auto slot = static_cast<std::size_t>(pool->index);
       if (pool->activeObjects.size() <= slot) pool->activeObjects.resize(slot + 1, nullptr);
       if (pool->objectSet.size() <= slot) pool->objectSet.resize(slot + 1, false);
+      pool->all.push_back(canvas);
       queue.Push(canvas);
       canvas->OnEnqueue();
       SetFree(canvas->Index, true);
@@ -277,6 +297,13 @@ class CUiFloatingCanvasManager : public platform::Component {
     SetFree(canvas->Index, true);
   }
 
+  bool NothingDrawn() const {
+    for (const TCanvas* canvas : pool->all) {
+      if (canvas->IsDrawn()) return false;
+    }
+    return true;
+  }
+
   bool IsFree(int index) const {
     return index >= 0 && index < static_cast<int>(pool->objectSet.size()) && pool->objectSet[static_cast<std::size_t>(index)];
   }
@@ -291,6 +318,17 @@ class CUiFloatingCanvasManager : public platform::Component {
     slot = canvas;
   }
 
+  // A second Init starts afresh: the canvases and templates of the first go away.
+  void DestroyCanvases() {
+    if (pool) {
+      for (TCanvas* canvas : pool->all) platform::World::Destroy(&canvas->gameObject());
+      for (const auto& queue : pool->collection) {
+        if (queue && queue->templateObject != nullptr) platform::World::Destroy(&queue->templateObject->gameObject());
+      }
+    }
+    ReleaseCanvases();
+  }
+
   // The pool goes with the manager; its canvases are objects of the scene and go with it.
   void ReleaseCanvases() {
     releaseQueue.clear();
@@ -299,6 +337,7 @@ class CUiFloatingCanvasManager : public platform::Component {
 
   std::vector<TCanvas*> releaseQueue;
   std::unique_ptr<CFloatingCanvasPool> pool;
+  platform::ui::Canvas* ownCanvas = nullptr;
 };
 
 }  // namespace Cobaltfern

@@ -45,6 +45,7 @@ class CUiFloatingCanvasFaded : public CUiFloatingCanvas<TKind> {
   float Alpha() const { return canvasGroup != nullptr ? canvasGroup->alpha : 0.0f; }
   // Shown or fading in.
   bool IsShowing() const { return fadeShow; }
+  bool IsDrawn() const override { return fadeShow || Alpha() > 0.0f; }
 
  protected:
   // `unscaled`: the fade runs in real time.

@@ -185,6 +185,33 @@ TEST_F(FloatingCanvasTest, ACanvasReleasedAndTakenAgainInOneFrameKeepsItsNewOwne
   EXPECT_EQ(Spawn(ETestFloatingKind::Red)->Index, 5);
 }
 
+TEST_F(FloatingCanvasTest, AReturnOfACanvasAlreadyGivenBackCannotTakeItFromItsNextOwner) {
+  CTestCanvas* held = Spawn(ETestFloatingKind::Blue);
+  Spawn(ETestFloatingKind::Blue);
+  manager->Release();
+  platform::LogCapture log;
+  manager->Return(held);  // the old owner still holds it
+  EXPECT_EQ(log.Count(platform::LogLevel::Error, "Blue is already present"), 1);
+  CTestCanvas* first = Spawn(ETestFloatingKind::Blue);
+  CTestCanvas* second = Spawn(ETestFloatingKind::Blue);
+  ASSERT_TRUE(first == held || second == held);
+  Frames(1);
+  EXPECT_EQ(manager->GetActiveObject(held->Index), held);
+  EXPECT_EQ(manager->ActiveCount(), 2);
+}
+
+TEST_F(FloatingCanvasTest, ASecondInitStartsAfreshAndTheFirstCanvasesGoAway) {
+  const platform::Ref<CTestCanvas> old = Spawn(ETestFloatingKind::Red);
+  manager->Return(old.Get());  // a return pending from before is dropped too
+  manager->Init();
+  EXPECT_EQ(manager->CanvasCount(), 5);
+  EXPECT_EQ(manager->ActiveCount(), 0);
+  EXPECT_EQ(manager->PendingReturns(), 0);
+  Frames(1);
+  EXPECT_FALSE(old);
+  EXPECT_EQ(Spawn(ETestFloatingKind::Red)->Index, 0);
+}
+
 TEST_F(FloatingCanvasTest, ReserveMakesCanvasesAheadSoSpawningMakesNone) {
   manager->Reserve(ETestFloatingKind::Blue, 10);
   EXPECT_EQ(manager->FreeCount(ETestFloatingKind::Blue), 10);
