@@ -1,5 +1,6 @@
 #include "game/arena/units/CUnitManager.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <map>
@@ -8,6 +9,7 @@
 #include "game/arena/camera/CCameraController.h"
 #include "game/arena/camera/CCameraShake.h"
 #include "game/arena/ai/CUnitStates.h"
+#include "game/arena/commands/CUnitCommand.h"
 #include "game/arena/effects/CParticleSystemManager.h"
 #include "game/arena/projectiles/CProjectileManager.h"
 #include "game/arena/scenery/CArenaNavigationMesh.h"
@@ -193,14 +195,19 @@ int ProjectileKinds(const CUnitBase& unit, std::array<EProjectile, 2>& kinds) {
 
 constexpr int ProjectilesInFlightPerShooter = 2;
 
-// An event's invocation borrows a list for its listeners from the pool of their type: one with
-// room for `room` listeners waits there, so the first hit or death of a battle takes no room.
+// An event's invocation borrows a list for its listeners from the pool of their type (one per
+// invocation in progress, so nested ones take more): `lists` lists with room for `room`
+// listeners wait there, so the first hit, death or command of a battle takes no room.
 template <class Event>
-void WarmListenerLists(std::size_t room) {
+void WarmListenerLists(std::size_t lists, std::size_t room) {
   using Pool = typename Event::ListsPool;
-  auto list = Pool::GetList();
-  if (list.capacity() < room) list.reserve(room);
-  Pool::ReturnAndClearList(std::move(list));
+  // Every list already waiting is given room too, so whichever comes first has it.
+  std::vector<typename Pool::List> taken(std::max(lists, Pool::FreeCount()));
+  for (auto& list : taken) {
+    list = Pool::GetList();
+    if (list.capacity() < room) list.reserve(room);
+  }
+  for (auto& list : taken) Pool::ReturnAndClearList(std::move(list));
 }
 
 }  // namespace
@@ -223,8 +230,9 @@ void CUnitManager::ReservePoolsForBattle() {
     const bool small = unit->Config()->Type() == EUnitType::Helicopter || unit->Attack().GetParameter() < 0.6;
     ++effectNeed[small ? EParticleSystem::HitSmall : EParticleSystem::Hit];
   }
-  WarmListenerLists<decltype(OnUnitDamaged)>(16);
-  WarmListenerLists<decltype(OnUnitDeath)>(16);
+  WarmListenerLists<decltype(OnUnitDamaged)>(2, 16);
+  WarmListenerLists<decltype(OnUnitDeath)>(2, 16);
+  WarmListenerLists<ZuvoEngine::CEvent<CUnitCommand*>>(4, 16);
   ++effectNeed[EParticleSystem::Victory];
   ++effectNeed[EParticleSystem::Defeat];
   if (projectiles != nullptr) {
