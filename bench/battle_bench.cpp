@@ -33,18 +33,21 @@
 // the interface does not touch the fight.
 // The environment variable BATTLE_BENCH_SEED sets the random seed (default 11); each battle also
 // prints a digest line (its length in frames and a hash of every unit's health and position at
-// the result) so runs of one seed can be compared before and after a change.
+// the result) so runs of one seed can be compared before and after a change; the simulation's
+// line adds every projectile and effect pool's size at the result (p<kind>, e<kind>). With
+// BATTLE_BENCH_TRACE_ALLOCATIONS set, every allocation of a battle frame writes its call stack
+// to stderr (see CountingAllocator.h), followed by the frame's number and count.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
-#include <ctime>
-#include <filesystem>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <new>
