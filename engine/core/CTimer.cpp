@@ -18,6 +18,9 @@ CTimer::SQueuedAction::SQueuedAction(std::function<void()> pAction, float pDelay
     : Action(std::move(pAction)), ExecutionTime(ClockNow(pUseTimescale) + pDelay), UseTimescale(pUseTimescale) {}
 
 CTimer::CTimer() {
+  // Room for a battle's worth of timers, so that queueing and running them takes none.
+  actions.reserve(RoomForTimers);
+  spareNodes.reserve(RoomForTimers);
   // Idle until something is queued.
   SetEnabled(false);
 }

@@ -54,7 +54,8 @@ class CTimer : public platform::Component {
 
   Actions actions;
   std::vector<Actions::node_type> spareNodes;
-  CStructNonAllocArray<platform::Guid> actionsToExecute{10};  // ids due this frame, reused
+  static constexpr int RoomForTimers = 64;
+  CStructNonAllocArray<platform::Guid> actionsToExecute{RoomForTimers};  // ids due this frame, reused
   std::uint64_t nextSequence = 0;
 };
 

@@ -45,6 +45,8 @@ int AliveUnitsOf(const CUnitManager* unitManager, ETeam team) {
 bool CArenaLevelController::TryStartBattle() {
   if (unitManager == nullptr || !unitManager->HasPlayerUnits() || isBattleActive) return false;
   SetBattleActive(true);
+  // Every projectile and effect the fight can have out at once is made now, not in its frames.
+  unitManager->ReservePoolsForBattle();
   unitManager->StartBattle();
   if (grid != nullptr) {
     grid->SetGraphics(false);

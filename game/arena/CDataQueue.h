@@ -85,11 +85,13 @@ class CDataQueue {
   int AvailableCount() const { return static_cast<int>(count); }
   const std::vector<T*>& Items() const { return items; }
 
-  // A newly made item: OnEnqueue, then listed in `items`, then free.
+  // A newly made item: OnEnqueue, then listed in `items`, then free. The free queue keeps room
+  // for every item made, so giving items back never allocates.
   void Add(T* item) {
     if (item == nullptr) return;
     static_cast<IQueueComponent*>(item)->OnEnqueue();
     items.push_back(item);
+    while (ring.size() < items.size()) Grow();
     Push(item);
   }
 

@@ -6,6 +6,7 @@
 // reaches the routine that awaits it).
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -33,6 +34,19 @@ struct WaitWhile {
   std::function<bool()> condition;
 };
 
+// Where routine frames live: blocks of a few sizes carved from one fixed arena (no heap), kept on
+// free lists when their routines end, so starting a routine in a frame allocates nothing. A frame
+// bigger than the largest block, or one asked for when the arena is used up, comes from the heap
+// (counted, and logged at the 1st, 2nd, 4th, ... such frame). Any thread.
+namespace RoutineFrames {
+void* Allocate(std::size_t size);
+void Free(void* frame, std::size_t size) noexcept;
+// Frames taken from the heap so far.
+long long HeapFrames();
+// Bytes of the arena carved into blocks so far (free or in use).
+std::size_t ArenaBytesUsed();
+}  // namespace RoutineFrames
+
 class Routine {
  public:
   struct promise_type;
@@ -51,6 +65,9 @@ class Routine {
     Handle child;
     Handle parent;
     std::exception_ptr error;
+
+    static void* operator new(std::size_t size) { return RoutineFrames::Allocate(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept { RoutineFrames::Free(frame, size); }
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }

@@ -41,7 +41,10 @@ struct State {
   bool listHasHoles = false;
   std::uint64_t enableSequence = 0;
 
+  // Running routines, and entries of ended ones kept for the next routine to start, so starting
+  // one in a frame allocates nothing until more run at once than ever before.
   std::vector<std::unique_ptr<RoutineEntry>> routines;
+  std::vector<std::unique_ptr<RoutineEntry>> spareRoutines;
   std::uint64_t nextRoutineId = 1;
 
   std::vector<Object*> destroyQueue;
@@ -51,6 +54,14 @@ struct State {
 
   std::deque<std::pair<std::string, std::shared_ptr<AsyncOperation>>> asyncLoads;
   std::vector<std::function<void()>> resetHooks;
+
+  static constexpr std::size_t RoutineRoom = 1024;
+  static constexpr std::size_t SpareRoutinesAtStart = 256;
+  State() {
+    routines.reserve(RoutineRoom);
+    spareRoutines.reserve(RoutineRoom);
+    for (std::size_t i = 0; i < SpareRoutinesAtStart; ++i) spareRoutines.push_back(std::make_unique<RoutineEntry>());
+  }
 };
 
 State& S() {
@@ -317,6 +328,19 @@ static void Step(RoutineEntry& e) {
   }
 }
 
+static void RecycleEntry(std::unique_ptr<RoutineEntry> entry) {
+  *entry = RoutineEntry{};
+  S().spareRoutines.push_back(std::move(entry));
+}
+
+static std::unique_ptr<RoutineEntry> NewEntry() {
+  auto& spares = S().spareRoutines;
+  if (spares.empty()) return std::make_unique<RoutineEntry>();
+  std::unique_ptr<RoutineEntry> entry = std::move(spares.back());
+  spares.pop_back();
+  return entry;
+}
+
 static void RunRoutines(bool endOfFrameStage) {
   auto& list = S().routines;
   const std::size_t count = list.size();
@@ -330,8 +354,17 @@ static void RunRoutines(bool endOfFrameStage) {
     }
     if (WaitOver(Leaf(e->root).promise().wait, endOfFrameStage)) Step(*e);
   }
-  list.erase(std::remove_if(list.begin(), list.end(), [](const auto& e) { return e->stopped && !e->root; }),
-             list.end());
+  // Ended entries go to the spares; the running ones keep their order.
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (list[i]->stopped && !list[i]->root) {
+      RecycleEntry(std::move(list[i]));
+    } else {
+      if (kept != i) list[kept] = std::move(list[i]);
+      ++kept;
+    }
+  }
+  list.resize(kept);
 }
 
 static void StopEntry(RoutineEntry& e) {
@@ -639,7 +672,7 @@ RoutineHandle World::StartRoutine(Component* owner, Routine routine) {
                owner != nullptr ? owner->gameObject().name() : std::string("?"));
     return {};
   }
-  auto entry = std::make_unique<RoutineEntry>();
+  std::unique_ptr<RoutineEntry> entry = WorldImpl::NewEntry();
   entry->id = S().nextRoutineId++;
   entry->owner = owner;
   entry->ownerRef = Ref<Component>(owner);
@@ -727,6 +760,8 @@ void World::Shutdown() {
   }
   for (auto& e : s.routines) {
     if (e->root) e->root.destroy();
+    e->root = {};
+    WorldImpl::RecycleEntry(std::move(e));
   }
   s.routines.clear();
   s.objects.clear();

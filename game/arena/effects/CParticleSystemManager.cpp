@@ -44,6 +44,26 @@ void CParticleSystemManager::Instantiate(EParticleSystem kind, int count) {
   }
 }
 
+void CParticleSystemManager::Reserve(EParticleSystem kind, int count) {
+  const auto it = pool.find(kind);
+  if (it == pool.end()) return;
+  CParticleSystemQueue& queue = *it->second;
+  while (queue.AllItemsCount() < count) {
+    const int before = queue.AllItemsCount();
+    Instantiate(kind, SQueueRules::GrowParticleSystem);
+    if (queue.AllItemsCount() == before) break;  // the template makes nothing (logged)
+  }
+  // Taken in queue order and given back in the same order, so the queue's order stays.
+  cycling.clear();
+  while (CParticleSystem* effect = queue.Dequeue()) cycling.push_back(effect);
+  for (CParticleSystem* effect : cycling) queue.Enqueue(effect);
+  cycling.clear();
+  std::size_t made = 0;
+  for (const auto& entry : pool) made += static_cast<std::size_t>(entry.second->AllItemsCount());
+  activeItems.reserve(made);
+  releaseStack.reserve(made);
+}
+
 void CParticleSystemManager::Spawn(EParticleSystem kind, const glm::vec3& position) {
   Spawn(kind, position, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), glm::vec3(1.0f));
 }

@@ -30,6 +30,11 @@ class CParticleSystemManager : public platform::Component {
 
   // Makes `count` more effects of the kind (nothing when the kind has no queue).
   void Instantiate(EParticleSystem kind, int count);
+  // Grows the kind's pool in its usual steps until it holds at least `count` effects, shows and
+  // hides every free one once (an emitter takes its room the first time it is enabled), and
+  // gives the playing lists room for every effect made: before a battle, so that no frame of the
+  // fight makes or first enables one. A kind without a pool is ignored.
+  void Reserve(EParticleSystem kind, int count);
   void Spawn(EParticleSystem kind, const glm::vec3& position);
   void Spawn(EParticleSystem kind, const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale);
   // A finished effect: given back at the end of this update.
@@ -54,6 +59,7 @@ class CParticleSystemManager : public platform::Component {
   // Playing effects, each under its own Index.
   std::vector<CParticleSystem*> activeItems;
   std::vector<CParticleSystem*> releaseStack;
+  std::vector<CParticleSystem*> cycling;  // Reserve's free effects, kept for its room
   const CResourceManagerParticleSystem* table = nullptr;
   int index = 0;
 };

@@ -46,6 +46,20 @@ void CProjectileManager::Instantiate(EProjectile kind, int count) {
   }
 }
 
+void CProjectileManager::Reserve(EProjectile kind, int count) {
+  const auto it = pool.find(kind);
+  if (it == pool.end()) return;
+  while (it->second->AllItemsCount() < count) {
+    const int before = it->second->AllItemsCount();
+    Instantiate(kind, SQueueRules::GrowProjectile);
+    if (it->second->AllItemsCount() == before) break;  // the template makes nothing (logged)
+  }
+  std::size_t made = 0;
+  for (const auto& entry : pool) made += static_cast<std::size_t>(entry.second->AllItemsCount());
+  activeProjectiles.reserve(made);
+  releaseQueue.reserve(made);
+}
+
 CProjectile* CProjectileManager::GetProjectile(EProjectile kind) {
   const auto it = pool.find(kind);
   if (it == pool.end()) return nullptr;

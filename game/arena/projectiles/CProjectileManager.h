@@ -30,6 +30,10 @@ class CProjectileManager : public platform::Component {
   void Init(const CResourceManagerProjectile* table, CParticleSystemManager* particles);
 
   void Instantiate(EProjectile kind, int count);
+  // Grows the kind's pool in its usual steps until it holds at least `count` projectiles, and
+  // gives the flight lists room for every projectile made (before a battle, so that no frame of
+  // the fight makes one). A kind without a pool is ignored.
+  void Reserve(EProjectile kind, int count);
   // A projectile out of its pool (shown); null when the kind has no pool.
   CProjectile* GetProjectile(EProjectile kind);
   // Fires one projectile of the kind from the shooter at the target; null when none was fired.

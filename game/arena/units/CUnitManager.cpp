@@ -1,11 +1,17 @@
 #include "game/arena/units/CUnitManager.h"
 
+#include <algorithm>
+#include <array>
 #include <limits>
+#include <map>
 
 #include "game/arena/CArena.h"
 #include "game/arena/camera/CCameraController.h"
 #include "game/arena/camera/CCameraShake.h"
+#include "game/arena/ai/CUnitStates.h"
+#include "game/arena/commands/CUnitCommand.h"
 #include "game/arena/effects/CParticleSystemManager.h"
+#include "game/arena/projectiles/CProjectileManager.h"
 #include "game/arena/scenery/CArenaNavigationMesh.h"
 #include "game/arena/grid/CArenaGrid.h"
 #include "game/core/CBaseGame.h"
@@ -164,6 +170,77 @@ CUnitBase* CUnitManager::Merge(CUnitBase* first, CUnitBase* second) {
 
 void CUnitManager::StartBattle() {
   for (CUnitBase* unit : units) unit->StartBattle();
+}
+
+namespace {
+
+// Projectile kinds a unit's attack state fires (none for a unit without a ranged attack).
+int ProjectileKinds(const CUnitBase& unit, std::array<EProjectile, 2>& kinds) {
+  const CUnitStateBase* attack = unit.GetState(EUnitState::Attack);
+  if (const auto* tank = dynamic_cast<const CUnitStateAttackTank*>(attack)) {
+    kinds[0] = tank->projectile;
+    return 1;
+  }
+  if (const auto* helicopter = dynamic_cast<const CUnitStateAttackHelicopter*>(attack)) {
+    kinds[0] = helicopter->projectile;
+    return 1;
+  }
+  if (const auto* boss = dynamic_cast<const CUnitStateAttackBoss*>(attack)) {
+    kinds[0] = boss->mainProjectile;
+    kinds[1] = boss->secondaryProjectile;
+    return kinds[0] == kinds[1] ? 1 : 2;
+  }
+  return 0;
+}
+
+constexpr int ProjectilesInFlightPerShooter = 2;
+
+// An event's invocation borrows a list for its listeners from the pool of their type (one per
+// invocation in progress, so nested ones take more): `lists` lists with room for `room`
+// listeners wait there, so the first hit, death or command of a battle takes no room.
+template <class Event>
+void WarmListenerLists(std::size_t lists, std::size_t room) {
+  using Pool = typename Event::ListsPool;
+  // Every list already waiting is given room too, so whichever comes first has it.
+  std::vector<typename Pool::List> taken(std::max(lists, Pool::FreeCount()));
+  for (auto& list : taken) {
+    list = Pool::GetList();
+    if (list.capacity() < room) list.reserve(room);
+  }
+  for (auto& list : taken) Pool::ReturnAndClearList(std::move(list));
+}
+
+}  // namespace
+
+void CUnitManager::ReservePoolsForBattle() {
+  CProjectileManager* projectiles = ProjectileManager();
+  CParticleSystemManager* effects = ParticleSystemManager();
+  std::map<EProjectile, int> projectileNeed;
+  std::map<EParticleSystem, int> effectNeed;
+  for (CUnitBase* unit : units) {
+    if (unit->Config() == nullptr) continue;
+    const bool boss = unit->Config()->Type() == EUnitType::Boss;
+    ++effectNeed[boss ? EParticleSystem::Death_Boss : EParticleSystem::Death];
+    std::array<EProjectile, 2> kinds{};
+    const int count = ProjectileKinds(*unit, kinds);
+    if (count == 0) continue;
+    for (int i = 0; i < count; ++i) projectileNeed[kinds[static_cast<std::size_t>(i)]] += ProjectilesInFlightPerShooter;
+    ++effectNeed[EParticleSystem::Shot];
+    // The hit effect a projectile of this shooter shows.
+    const bool small = unit->Config()->Type() == EUnitType::Helicopter || unit->Attack().GetParameter() < 0.6;
+    ++effectNeed[small ? EParticleSystem::HitSmall : EParticleSystem::Hit];
+  }
+  WarmListenerLists<decltype(OnUnitDamaged)>(2, 16);
+  WarmListenerLists<decltype(OnUnitDeath)>(2, 16);
+  WarmListenerLists<ZuvoEngine::CEvent<CUnitCommand*>>(4, 16);
+  ++effectNeed[EParticleSystem::Victory];
+  ++effectNeed[EParticleSystem::Defeat];
+  if (projectiles != nullptr) {
+    for (const auto& [kind, need] : projectileNeed) projectiles->Reserve(kind, need);
+  }
+  if (effects != nullptr) {
+    for (const auto& [kind, need] : effectNeed) effects->Reserve(kind, need);
+  }
 }
 
 CUnitBase* CUnitManager::FindNearestUnit(const glm::vec3& position, ETeam team) const {

@@ -59,6 +59,11 @@ class CUnitManager : public platform::Component, public IUnitBattleContext {
   // differ or the result cannot be produced (nothing changes then).
   CUnitBase* Merge(CUnitBase* first, CUnitBase* second);
   void StartBattle();
+  // Grows the projectile and effect pools to what the listed units can have out at once in a
+  // battle (at its start, so that no frame of the fight has to make an object): per shooter two
+  // projectiles of each kind it fires, one muzzle flash and one hit effect; per unit one death
+  // effect; the result effects once.
+  void ReservePoolsForBattle();
   CUnitBase* FindNearestUnit(const glm::vec3& position, ETeam team) const;
   CUnitBase* FindNearestUnit(const glm::vec3& position, ETeam team) override {
     return static_cast<const CUnitManager*>(this)->FindNearestUnit(position, team);

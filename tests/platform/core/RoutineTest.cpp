@@ -1,3 +1,4 @@
+#include <array>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -202,6 +203,48 @@ TEST_F(Routines, ResetDestroysTasksStillWaiting) {
   Task<void> t = forever();
   World::Reset();  // no leak, no crash
   EXPECT_EQ(Tasks::PendingDelays(), 0);
+}
+
+TEST_F(Routines, EndedRoutinesLeaveTheirFramesForTheNextAndOversizedFramesComeFromTheHeap) {
+  int steps = 0;
+  auto tick = [](int& n) -> Routine {
+    ++n;
+    co_await NextFrame{};
+    ++n;
+  };
+  host->StartRoutine(tick(steps));
+  Frames(1);
+  const std::size_t carved = RoutineFrames::ArenaBytesUsed();
+  const long long heapFrames = RoutineFrames::HeapFrames();
+  for (int i = 0; i < 50; ++i) {
+    host->StartRoutine(tick(steps));
+    host->StartRoutine(tick(steps));
+    Frames(1);
+  }
+  EXPECT_EQ(steps, 202);
+  // Two at once need one block more than the first alone; after that nothing new is carved.
+  EXPECT_LE(RoutineFrames::ArenaBytesUsed(), carved + 4096);
+  const std::size_t settled = RoutineFrames::ArenaBytesUsed();
+  for (int i = 0; i < 20; ++i) {
+    host->StartRoutine(tick(steps));
+    host->StartRoutine(tick(steps));
+    Frames(1);
+  }
+  EXPECT_EQ(RoutineFrames::ArenaBytesUsed(), settled);
+  EXPECT_EQ(RoutineFrames::HeapFrames(), heapFrames);
+
+  // A frame larger than the largest block still runs, from the heap, and is freed there.
+  int read = 4095;
+  host->StartRoutine([](int& slot) -> Routine {
+    std::array<int, 4096> values{};
+    values[static_cast<std::size_t>(slot)] = 7;
+    co_await NextFrame{};
+    slot = values[static_cast<std::size_t>(slot)];
+  }(read));
+  Frames(1);
+  EXPECT_EQ(read, 7);
+  EXPECT_EQ(RoutineFrames::HeapFrames(), heapFrames + 1);
+  EXPECT_EQ(World::RoutineCount(), 0);
 }
 
 }  // namespace
