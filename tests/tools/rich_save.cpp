@@ -48,7 +48,10 @@ int main(int argc, char** argv) {
   if (coins > 0.0) data.Currency().AddCurrency(ECurrency::SoftCurrency, Quad(coins), ERewardSource::None);
   if (args.size() == 3) data.Progress().Level = std::atoi(args[2].c_str());
   data.Progress().SetTutorialState(tutorial);
-  data.Save();
+  // Written as a frame's progress is, without counting a session: the first run that loads the
+  // record is the player's first session, as for a new player.
+  data.RequestSave();
+  if (!data.SaveIfWanted()) return 1;
   return platform::Files::FileExists(platform::Files::Join(platform::Files::Join(dir, "GameSave"), "PlayerData.bin"))
              ? 0
              : 1;
