@@ -14,6 +14,9 @@
 #include "game/core/CBaseGame.h"
 #include "game/core/CGameController.h"
 #include "game/core/CResources.h"
+#include "game/interface/floating/CUiFloatingHealthManager.h"
+#include "game/interface/floating/CUiFloatingNumberManager.h"
+#include "game/interface/floating/CUiFloatingTierManager.h"
 #include "game/interface/triggers/CUiArenaTriggerManager.h"
 
 namespace Cobaltfern {
@@ -31,6 +34,12 @@ void CArena::Build(platform::GameObject& root) {
   platform::GameObject::Create("Projectiles", &root.transform())->AddComponent<CProjectileManager>();
   platform::GameObject::Create("LevelController", &root.transform())->AddComponent<CArenaLevelController>();
   CUiArenaTriggerManager::Build(root);
+  CUiFloatingHealthManager::RegisterTemplates();
+  CUiFloatingTierManager::RegisterTemplates();
+  CUiFloatingNumberManager::RegisterTemplates();
+  CUiFloatingHealthManager::Build(root);
+  CUiFloatingTierManager::Build(root);
+  CUiFloatingNumberManager::Build(root);
 }
 
 CCameraController* CArena::CameraController() const {
@@ -48,6 +57,9 @@ void CArena::Init() {
   ParticleSystemManager = root.GetComponentInChildren<CParticleSystemManager>(true);
   ProjectileManager = root.GetComponentInChildren<CProjectileManager>(true);
   UiTriggerManager = root.GetComponentInChildren<CUiArenaTriggerManager>(true);
+  FloatingHealthManager = root.GetComponentInChildren<CUiFloatingHealthManager>(true);
+  FloatingTierManager = root.GetComponentInChildren<CUiFloatingTierManager>(true);
+  FloatingNumberManager = root.GetComponentInChildren<CUiFloatingNumberManager>(true);
 
   if (NavigationMesh != nullptr) NavigationMesh->Init(this);
   if (Generator != nullptr) Generator->Init(this);
@@ -80,6 +92,9 @@ void CArena::Init() {
     LevelController->Init(this);
   }
   if (UiTriggerManager != nullptr) UiTriggerManager->Init(this);
+  if (FloatingHealthManager != nullptr) FloatingHealthManager->Init();
+  if (FloatingTierManager != nullptr) FloatingTierManager->Init();
+  if (FloatingNumberManager != nullptr) FloatingNumberManager->Init();
 }
 
 void CArena::Release() {

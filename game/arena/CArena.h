@@ -17,11 +17,15 @@ class CParticleSystemManager;
 class CProjectileManager;
 class CUnitManager;
 class CUiArenaTriggerManager;
+class CUiFloatingHealthManager;
+class CUiFloatingNumberManager;
+class CUiFloatingTierManager;
 
 class CArena : public platform::Component {
  public:
   // Order: navigation mesh, generator, grid, movement, unit manager, the effect and projectile
-  // pools, level controller, the arena-enter triggers.
+  // pools, level controller, the arena-enter triggers, then the health bars, tier badges and
+  // damage numbers over the units.
   void Init();
   // Units and projectiles back to their pools, the cells emptied, the ambient loop faded out.
   void Release();
@@ -35,13 +39,16 @@ class CArena : public platform::Component {
   CProjectileManager* ProjectileManager = nullptr;
   CArenaLevelController* LevelController = nullptr;
   CUiArenaTriggerManager* UiTriggerManager = nullptr;
+  CUiFloatingHealthManager* FloatingHealthManager = nullptr;
+  CUiFloatingTierManager* FloatingTierManager = nullptr;
+  CUiFloatingNumberManager* FloatingNumberManager = nullptr;
 
   // The game camera of the gameplay root (null without one).
   CCameraController* CameraController() const;
 
   // Builds the arena scene's objects under `root`: the generator with its environment and sound,
-  // the navigation mesh, the grid, the drag, the unit manager, the level controller and the
-  // arena-enter triggers.
+  // the navigation mesh, the grid, the drag, the unit manager, the level controller, the
+  // arena-enter triggers and the floating health bars, tier badges and damage numbers.
   static void Build(platform::GameObject& root);
 };
 

@@ -37,7 +37,8 @@ float CUiFloatingHand::Orientation(glm::vec2 p, glm::vec2 screen) {
 
 void CUiFloatingHand::Orient() {
   if (command.Space != EFloatingHandSpace::Screen || command.TargetTransform == nullptr || !targetObject) return;
-  const glm::vec3 p = command.TargetTransform->position();
+  auto* rect = targetObject->GetComponent<platform::ui::RectTransform>();
+  const glm::vec3 p = rect != nullptr ? rect->position() : command.TargetTransform->position();
   const float angle = Orientation(glm::vec2(p), ZuvoEngine::CScreen::Size());
   if (angle >= 0.0f) transform().SetLocalEulerAngles(glm::vec3(0.0f, 0.0f, angle));
 }

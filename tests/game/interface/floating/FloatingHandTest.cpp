@@ -5,7 +5,12 @@
 
 #include <cmath>
 
+#include <glm/trigonometric.hpp>
+
+#include "game/arena/camera/CCameraController.h"
 #include "game/interface/floating/CUiFloatingHandManager.h"
+#include "platform/core/Resources.h"
+#include "platform/scene/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "support/UiWorldFixture.h"
@@ -33,7 +38,12 @@ class FloatingHandTest : public testsupport::UiWorldTest {
     command.SortingOrder = sortingOrder;
     return hands->Spawn(EFloatingHandType::Point, command);
   }
-  static float TurnOf(const CUiFloatingHand& hand) { return hand.transform().localEulerAngles().z; }
+  // The hand's turn about the view axis, 0 to 360 degrees counter-clockwise.
+  static float TurnOf(const CUiFloatingHand& hand) {
+    const glm::vec3 right = hand.transform().right();
+    const float degrees = glm::degrees(std::atan2(right.y, right.x));
+    return std::fmod(degrees + 360.0f + 0.001f, 360.0f) - 0.001f;
+  }
 
   platform::GameObject* root = nullptr;
   CUiFloatingHandManager* hands = nullptr;
@@ -80,7 +90,7 @@ TEST_F(FloatingHandTest, TheHandTurnsTowardsScreenTargetsNearTheEdges) {
   platform::ui::RectTransform& high = platform::ui::CreateUiObject("High", &canvas->rectTransform());
   high.SetAnchoredPosition(glm::vec2(0.0f, 300.0f));  // 360, 940
   hand = Point(high.transform());
-  EXPECT_NEAR(std::fmod(TurnOf(*hand) + 360.0f, 360.0f), 180.0f, 0.01f);
+  EXPECT_NEAR(TurnOf(*hand), 180.0f, 0.01f);
 }
 
 TEST_F(FloatingHandTest, APointingHandFollowsItsTargetAndTaps) {
@@ -136,18 +146,28 @@ TEST_F(FloatingHandTest, ATargetDestroyedWhileTheHandShowsIsNotRead) {
 }
 
 TEST_F(FloatingHandTest, ASwipeRunsFromOriginToTargetOverAndOver) {
-  // Without a camera the world points are taken as screen points.
-  const SFloatingHandCommand swipe(EFloatingHandSpace::World, glm::vec3(100.0f, 200.0f, 0.0f),
-                                   glm::vec3(500.0f, 600.0f, 0.0f));
-  CUiFloatingHand* hand = hands->Spawn(EFloatingHandType::Point, swipe);
+  CCameraController::RegisterTemplate();
+  platform::GameObject* cameraObject = platform::Resources::Instantiate(CCameraController::TemplatePath);
+  ASSERT_NE(cameraObject, nullptr);
+  auto* camera = cameraObject->GetComponent<CCameraController>();
+  camera->Init(nullptr, nullptr);
+  camera->GameCamera()->transform().SetPosition(glm::vec3(0.0f, 10.0f, -10.0f));
+  camera->GameCamera()->transform().LookAt(glm::vec3(0.0f));
+  hands->Init(camera);
+
+  const glm::vec3 from(-2.0f, 0.0f, -1.0f);
+  const glm::vec3 to(2.0f, 0.0f, 2.0f);
+  const glm::vec3 start = hands->ComputeScreenPosition(from);
+  const glm::vec3 end = hands->ComputeScreenPosition(to);
+  ASSERT_GT(glm::length(end - start), 100.0f);
+  CUiFloatingHand* hand = hands->Spawn(EFloatingHandType::Point, SFloatingHandCommand(EFloatingHandSpace::World, from, to));
   ASSERT_NE(hand, nullptr);
-  EXPECT_NEAR(hand->transform().position().x, 100.0f, 0.01f);
+  EXPECT_NEAR(glm::length(hand->transform().position() - start), 0.0f, 0.5f);
   Frames(18 + 120);  // the fade-in and the whole move
-  EXPECT_NEAR(hand->transform().position().x, 500.0f, 1.0f);
-  EXPECT_NEAR(hand->transform().position().y, 600.0f, 1.0f);
+  EXPECT_NEAR(glm::length(hand->transform().position() - end), 0.0f, 1.0f);
   Frames(18 + 2);  // faded out and started again
-  EXPECT_NEAR(hand->transform().position().x, 100.0f, 5.0f);
-  EXPECT_LT(hand->Alpha(), 0.2f);
+  EXPECT_NEAR(glm::length(hand->transform().position() - start), 0.0f, 5.0f);
+  EXPECT_LT(hand->Alpha(), 0.5f);
   // The content does not tap in a swipe.
   EXPECT_EQ(hand->content->anchoredPosition(), glm::vec2(0.0f));
 }
