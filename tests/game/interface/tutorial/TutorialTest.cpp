@@ -128,7 +128,8 @@ TEST_F(Tutorial, EachStateBuildsItsStepAndOnlyTheTenStepsHaveOne) {
     ASSERT_NE(step, nullptr) << ToString(state);
     EXPECT_EQ(step->NextState(), next) << ToString(state);
   }
-  const auto* helicopter = dynamic_cast<CTutorialComponentBuyUnit*>(CTutorialController::CreateComponent(S::BuyUnitHelicopter).get());
+  const auto step = CTutorialController::CreateComponent(S::BuyUnitHelicopter);
+  const auto* helicopter = dynamic_cast<const CTutorialComponentBuyUnit*>(step.get());
   ASSERT_NE(helicopter, nullptr);
   EXPECT_EQ(helicopter->UnitType(), EUnitType::Helicopter);
   for (const S none : {S::None, S::Done, static_cast<S>(11), static_cast<S>(-3)}) {
