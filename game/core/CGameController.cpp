@@ -23,6 +23,7 @@
 #include "game/interface/tooltip/CParticlesManager.h"
 #include "game/interface/tooltip/CUiSimpleTooltip.h"
 #include "game/interface/tooltip/CUiUnitBought.h"
+#include "game/interface/tutorial/CTutorialController.h"
 #include "platform/ui/EventSystem.h"
 #include "game/core/IPlayerDataView.h"
 #include "game/core/IRemoteValues.h"
@@ -126,6 +127,7 @@ void CGameController::RegisterTemplate() {
     CUiUnitBoughtManager::Build(root);
     CParticlesManager::Build(root);
     CUiFloatingHandManager::Build(root);
+    CTutorialController::Build(root);
   });
   CMenuManager::RegisterTemplates();
   CInputController::RegisterTemplate();
@@ -171,6 +173,7 @@ void CGameController::Init() {
 
   particlesManager = gameObject().GetComponentInChildren<CParticlesManager>();
   floatingHandManager = gameObject().GetComponentInChildren<CUiFloatingHandManager>();
+  tutorialController = gameObject().GetComponentInChildren<CTutorialController>();
   unitOpeningController = gameObject().GetComponentInChildren<CUnitOpeningController>();
   unitBoughtManager = gameObject().GetComponentInChildren<CUiUnitBoughtManager>();
 
@@ -189,6 +192,7 @@ void CGameController::Init() {
   if (escapeController != nullptr) escapeController->Init(*this);
   if (particlesManager != nullptr) particlesManager->Init();
   if (floatingHandManager != nullptr) floatingHandManager->Init();
+  if (tutorialController != nullptr) tutorialController->Init();
   if (unitOpeningController != nullptr) unitOpeningController->Init(this);
   if (unitBoughtManager != nullptr) unitBoughtManager->Init(this);
 }

@@ -29,6 +29,7 @@ class CUiGameVersion;
 class CUiUnitBoughtManager;
 class CParticlesManager;
 class CUiFloatingHandManager;
+class CTutorialController;
 
 class CGameController : public ZuvoEngine::CSingleton<CGameController> {
  public:
@@ -50,6 +51,7 @@ class CGameController : public ZuvoEngine::CSingleton<CGameController> {
   CUiUnitBoughtManager* UnitBoughtManager() const { return unitBoughtManager; }
   CParticlesManager* ParticlesManager() const { return particlesManager; }
   CUiFloatingHandManager* FloatingHandManager() const { return floatingHandManager; }
+  CTutorialController* TutorialController() const { return tutorialController; }
 
   static void RegisterTemplate();
 
@@ -81,6 +83,7 @@ class CGameController : public ZuvoEngine::CSingleton<CGameController> {
   CUiUnitBoughtManager* unitBoughtManager = nullptr;
   CParticlesManager* particlesManager = nullptr;
   CUiFloatingHandManager* floatingHandManager = nullptr;
+  CTutorialController* tutorialController = nullptr;
 };
 
 }  // namespace Cobaltfern

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# A new player buys two tanks, drags the one on cell 0 0 onto cell 1 0 and so merges them; the
+# A player past the tutorial with a new purse buys two tanks, drags the one on cell 0 0 onto cell 1 0 and so merges them; the
 # rank-2 tank is a new kind, so "UnlockedUnit" goes out once. After quitting, the next run's
 # board holds that one tank; a drag onto an empty cell moves it, and the run after that finds it
 # there.
 set -euo pipefail
 game="$1"
+rich_save="$(dirname "$game")/rich_save"
 dir="$(mktemp -d)"
 trap 'rm -rf "$dir"' EXIT
 fail() { echo "arena_merge: $*"; exit 1; }
@@ -12,6 +13,8 @@ board() { grep -o 'Arena board: .*' "$1" | tail -n 1; }
 player_units() { board "$1" | grep -o '[A-Za-z0-9_]* Player ([0-9], [0-9])' | tr '\n' ';'; }
 
 data="$dir/data"
+# Past the tutorial: a record written by the game's own save code.
+"$rich_save" "$data" 0 || fail "rich_save failed"
 cat > "$dir/merge.txt" <<'SCRIPT'
 at 120 tap ui MenuArena/ButtonUnitTank
 at 122 tap ui MenuArena/ButtonUnitTank
@@ -66,6 +69,7 @@ tail -n +"$(( $(wc -l < "$dir/held-whole.log") + 1 ))" "$log" > "$dir/after-held
 
 # 5. A tank dragged onto a helicopter swaps places with it, and the next run keeps the swap.
 swap="$dir/swap"
+"$rich_save" "$swap" 0 || fail "rich_save failed"
 cat > "$dir/swap.txt" <<'SCRIPT'
 at 120 tap ui MenuArena/ButtonUnitTank
 at 122 tap ui MenuArena/ButtonUnitHelicopter

@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
-# A new player buys two tanks and fights level 1. The battle plays to its result, which goes out
+# A player past the tutorial with a new purse buys two tanks and fights level 1. The battle plays to its result, which goes out
 # as "CompleteLevelWin" or "CompleteLevelFail" for level 1; the plain reward is paid through the
 # economy ("CurrencyChanged" from the arena wheel); closing the wheel enters the arena again with
 # the next line-up after a win (the same one after a loss). The next run loads the advanced level.
 set -euo pipefail
 game="$1"
+rich_save="$(dirname "$game")/rich_save"
 dir="$(mktemp -d)"
-trap 'rm -rf "$dir"' EXIT
+trap '[ -n "${KEEP:-}" ] || rm -rf "$dir"' EXIT
 fail() { echo "battle: $*"; exit 1; }
 
 data="$dir/data"
+# Past the tutorial: a record written by the game's own save code.
+"$rich_save" "$data" 0 || fail "rich_save failed"
 cat > "$dir/battle.txt" <<'SCRIPT'
 at 150 tap ui MenuArena/ButtonUnitTank
 at 152 tap ui MenuArena/ButtonUnitTank

@@ -4,11 +4,14 @@
 # record saved and exit code 0.
 set -euo pipefail
 game="$1"
+rich_save="$(dirname "$game")/rich_save"
 dir="$(mktemp -d)"
 trap 'rm -rf "$dir"' EXIT
 fail() { echo "exit_dialog: $*"; exit 1; }
 data="$dir/data"
 log="$data/cobaltfern.log"
+# Past the tutorial (its overlay would cover the dialog): a record written by the game's own save code.
+"$rich_save" "$data" 0 || fail "rich_save failed"
 
 cat > "$dir/stay.txt" <<'SCRIPT'
 at 120 back

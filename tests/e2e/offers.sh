@@ -24,7 +24,7 @@ run() {
   local data="$dir/$name"
   mkdir -p "$data/sdk"
   echo '{"rewarded_available": true, "show_outcome": "rewarded"}' > "$data/sdk/ads.json"
-  "$rich_save" "$data" "$coins" "$level" 10000 || fail "$name: rich_save failed"
+  "$rich_save" "$data" "$coins" "$level" || fail "$name: rich_save failed"
   printf '%s\n' "$@" > "$dir/$name.txt"
   local code=0
   "$game" --headless --frames "$frames" --data-dir "$data" --seed 5 --script "$dir/$name.txt" >"$dir/$name.out" 2>&1 || code=$?

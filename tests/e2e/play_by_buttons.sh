@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
-# A new player plays two battles with nothing but the screen's buttons and the finger on the
-# board: buys two tanks, merges them by dragging, buys a helicopter, fights, claims the wheel's
-# free spin, buys a tank and fights again, then closes the wheel. A buy press in the middle of
-# the battle fails as a press on a missing button does (the arena menu is closed then).
+# A new player plays three battles with nothing but the screen's buttons and the finger on the
+# board, along the tutorial's steps: buys a tank, fights, claims the wheel's free spin, buys a
+# second tank, merges the two by dragging and drags the result to the front row, fights again and
+# closes the wheel, buys a helicopter (its button shows from that step on), fights a third time,
+# closes the wheel and, the tutorial done, buys a tank. A buy press in the middle of the first
+# battle fails as a press on a missing button does (the arena menu is closed then).
 #   - Every "CurrencyChanged" follows from the one before; the buys cost more each time for the
 #     same type; each battle's plain reward is paid once with the battle, the claim pays only its
-#     multiplier's extra, and the close pays nothing more.
+#     multiplier's extra, and the closes pay nothing more.
 #   - The next run starts at the level reached, with the same board and the coins kept.
 set -euo pipefail
 game="$1"
 dir="$(mktemp -d)"
-trap 'rm -rf "$dir"' EXIT
+trap '[ -n "${KEEP:-}" ] || rm -rf "$dir"' EXIT
 fail() { echo "play_by_buttons: $*"; exit 1; }
 board() { grep -o 'Arena board: .*' "$1" | tail -n 1; }
 first_board() { grep -o 'Arena board: .*' "$1" | head -n 1; }
@@ -22,40 +24,53 @@ events="$data/sdk/analytics.jsonl"
 cat > "$dir/play.txt" <<'SCRIPT'
 at 60 wait-for ui MenuArena/ButtonUnitTank
 at +1 tap ui MenuArena/ButtonUnitTank
-at +2 tap ui MenuArena/ButtonUnitTank
-at +5 down cell 0 0
-at +5 move cell 1 0
-at +5 move cell 1 0
-at +10 up cell 1 0
-at +20 tap ui MenuArena/ButtonUnitHelicopter
+at +1 wait-for ui MenuArena/ButtonFight
 at +2 tap ui MenuArena/ButtonFight
 at +30 tap ui MenuArena/ButtonUnitTank
 at +1 wait-for ui MenuArenaWheel/ButtonClaim 7200
 at +30 tap ui MenuArenaWheel/ButtonClaim
 at +1 wait-for ui MenuArena/ButtonUnitTank 3600
 at +2 tap ui MenuArena/ButtonUnitTank
+at +5 down cell 0 0
+at +5 move cell 1 0
+at +5 move cell 1 0
+at +10 up cell 1 0
+at +20 down cell 1 0
+at +5 move cell 1 2
+at +5 move cell 1 2
+at +10 up cell 1 2
+at +1 wait-for ui MenuArena/ButtonFight 600
 at +2 tap ui MenuArena/ButtonFight
 at +1 wait-for ui MenuArenaWheel/ButtonClose 7200
 at +30 tap ui MenuArenaWheel/ButtonClose
+at +1 wait-for ui MenuArena/ButtonUnitHelicopter 3600
+at +2 tap ui MenuArena/ButtonUnitHelicopter
+at +1 wait-for ui MenuArena/ButtonFight 600
+at +2 tap ui MenuArena/ButtonFight
+at +1 wait-for ui MenuArenaWheel/ButtonClose 7200
+at +30 tap ui MenuArenaWheel/ButtonClose
+at +1 wait-for ui MenuArena/ButtonUnitTank 3600
+at +2 tap ui MenuArena/ButtonUnitTank
 at +1 wait-for ui MenuArena/ButtonFight 3600
 at +5 quit
 SCRIPT
 code=0
-"$game" --headless --frames 30000 --data-dir "$data" --seed 5 --script "$dir/play.txt" >"$dir/first.out" 2>&1 || code=$?
+"$game" --headless --frames 40000 --data-dir "$data" --seed 5 --script "$dir/play.txt" >"$dir/first.out" 2>&1 || code=$?
 
 # Only the press in the middle of the battle failed, as a press on a missing element.
 [ "$code" = 3 ] || fail "the run gave exit code $code, not 3 for the one failed press: $(grep 'Script line' "$log" || tail -3 "$dir/first.out")"
 failures="$(grep 'Script line' "$log" || true)"
 [ "$(wc -l <<<"$failures")" = 1 ] || fail "not exactly one failed line: $failures"
-grep -q "Script line 10: tap ui MenuArena/ButtonUnitTank: no active UI element's path ends with 'MenuArena/ButtonUnitTank'" <<<"$failures" \
+grep -q "Script line 5: tap ui MenuArena/ButtonUnitTank: no active UI element's path ends with 'MenuArena/ButtonUnitTank'" <<<"$failures" \
   || fail "the buy press mid-battle did not fail as a missing element: $failures"
 grep -q '"event":"UnlockedUnit","params":{"Unit":"Tank_02_STRV"' "$events" || fail "the drag did not merge the tanks"
 
-# Two battles, each paid once with the battle; the claim adds only its extra.
+# Three battles, each paid once with the battle; the claim adds only its extra.
 mapfile -t ended < <(grep -o 'Battle ended: [A-Za-z]* at level [0-9]*, completeness [0-9.]*, reward SoftCurrency [0-9]*' "$log")
-[ "${#ended[@]}" = 2 ] || fail "not two battles: ${ended[*]}"
+[ "${#ended[@]}" = 3 ] || fail "not three battles: ${ended[*]}"
 reward1="${ended[0]##* }"
 reward2="${ended[1]##* }"
+reward3="${ended[2]##* }"
 claim="$(grep -o 'Arena wheel claim: .*' "$log" || true)"
 [ "$(wc -l <<<"$claim")" = 1 ] && [ -n "$claim" ] || fail "not exactly one claim: '$claim'"
 claimed="$(sed 's/.*, \([0-9]*\) in all/\1/' <<<"$claim")"
@@ -82,7 +97,7 @@ read -r _ tank1 tank2 heli1 tank3 _ <<<"$summary"
 [ "$heli1" -gt 0 ] || fail "the helicopter cost nothing: $summary"
 expected_wheel="wheel $reward1"
 [ "$extra" -gt 0 ] && expected_wheel="$expected_wheel $extra"
-expected_wheel="$expected_wheel $reward2"
+expected_wheel="$expected_wheel $reward2 $reward3"
 grep -q -- "$expected_wheel last" <<<"$summary" \
   || fail "the wheel's payments are not the rewards and the claim's extra ($expected_wheel): $summary"
 coins="${summary##* }"
@@ -99,12 +114,17 @@ code=0
 tail -n +"$(( $(wc -l < "$dir/first.log") + 1 ))" "$log" > "$dir/second.log"
 grep -q "level $expected_level, session 1" "$dir/second.log" \
   || fail "the next run did not start at level $expected_level: $(grep -o 'Player .*session [0-9]*' "$dir/second.log")"
-[ "$(player_units "$(first_board "$dir/second.log")")" = "$(player_units "$last_board")" ] \
-  || fail "the board was not kept: '$(first_board "$dir/second.log")' after '$last_board'"
+# The board as the last arena entry showed it, and the tank bought after it.
+kept="$(player_units "$(first_board "$dir/second.log")" | tr ';' '\n' | sed '/^$/d' | sort)"
+before="$( (player_units "$last_board" | tr ';' '\n' | sed '/^$/d'; echo "$kept" | grep '^Tank_01_Pershing' \
+  | grep -vxF -f <(player_units "$last_board" | tr ';' '\n' | sed '/^$/d') | head -n 1) | sort)"
+[ "$kept" = "$before" ] && [ "$(wc -l <<<"$kept")" = $(( $(player_units "$last_board" | tr -cd ';' | wc -c) + 1 )) ] \
+  || fail "the board was not kept: '$(first_board "$dir/second.log")' after '$last_board' and a tank"
+
 next="$(grep '"event":"CurrencyChanged"' "$events" | tail -n 1 \
   | sed 's/.*"CurrencyValue":"\([-0-9]*\)","CurrencyDelta":"\([-0-9]*\)","CurrencySource":"\([A-Za-z]*\)".*/\3 \1 \2/')"
 read -r source value delta <<<"$next"
 [ "$source" = BuyUnit ] && [ "$value" = $((coins + delta)) ] \
   || fail "the next run's purchase did not start from the $coins coins kept: $next"
 
-echo "play_by_buttons: ok (${ended[0]%%,*}; ${ended[1]%%,*}; claim $claimed; coins $coins)"
+echo "play_by_buttons: ok (${ended[0]%%,*}; ${ended[1]%%,*}; ${ended[2]%%,*}; claim $claimed; coins $coins)"

@@ -5,6 +5,7 @@
 # Neither run ends through the quit path, so the session count stays 0.
 set -euo pipefail
 game="$1"
+rich_save="$(dirname "$game")/rich_save"
 dir="$(mktemp -d)"
 pid=""
 cleanup() {
@@ -21,6 +22,8 @@ player_units() { board "$1" | grep -o '[A-Za-z0-9_]* Player ([0-9], [0-9])' | tr
 run_and_kill() {
   local data="$1" script="$2" name="$3"
   mkdir -p "$data"
+  # Past the tutorial: a record written by the game's own save code.
+  "$rich_save" "$data" 0 || fail "$name: rich_save failed"
   "$game" --headless --frames 100000000 --data-dir "$data" --seed 5 --script "$script" 2>"$dir/$name.log" &
   pid=$!
   local waited=0

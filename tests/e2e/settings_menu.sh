@@ -5,11 +5,14 @@
 # 30 frames per second from the run after.
 set -euo pipefail
 game="$1"
+rich_save="$(dirname "$game")/rich_save"
 dir="$(mktemp -d)"
 trap 'rm -rf "$dir"' EXIT
 fail() { echo "settings_menu: $*"; exit 1; }
 data="$dir/data"
 log="$data/cobaltfern.log"
+# Past the tutorial: a record written by the game's own save code.
+"$rich_save" "$data" 0 || fail "rich_save failed"
 # The settings line of a run's log as the menu is set up at start.
 start_settings() { grep -o 'Settings: sound .*' "$1" | head -n 1; }
 

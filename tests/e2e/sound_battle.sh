@@ -7,6 +7,7 @@
 set -euo pipefail
 game="$1"
 probe="$(dirname "$game")/wav_probe"
+rich_save="$(dirname "$game")/rich_save"
 dir="$(mktemp -d)"
 trap 'rm -rf "$dir"' EXIT
 fail() { echo "sound_battle: $*"; exit 1; }
@@ -23,6 +24,8 @@ at 70 tap ui MenuArena/ButtonUnitTank
 at 160 tap ui MenuArena/ButtonFight
 SCRIPT
 on="$dir/on"
+# Past the tutorial: a record written by the game's own save code.
+"$rich_save" "$on" 0 || fail "rich_save failed"
 "$game" --headless --seconds 30 --seed 5 --data-dir "$on" --script "$dir/battle.txt" \
   --audio-out "$dir/on.wav" 2>"$dir/on.err" >/dev/null || fail "the run with sound failed: $(tail -3 "$dir/on.err")"
 plays "$on/cobaltfern.log" >"$dir/on.plays"
@@ -79,6 +82,7 @@ at 70 tap ui MenuArena/ButtonUnitTank
 at 160 tap ui MenuArena/ButtonFight
 SCRIPT
 off="$dir/off"
+"$rich_save" "$off" 0 || fail "rich_save failed"
 "$game" --headless --seconds 30 --seed 5 --data-dir "$off" --script "$dir/off.txt" \
   --audio-out "$dir/off.wav" 2>"$dir/off.err" >/dev/null || fail "the run with sound off failed: $(grep 'Script line' "$off/cobaltfern.log" || tail -3 "$dir/off.err")"
 plays "$off/cobaltfern.log" >"$dir/off.plays"

@@ -7,6 +7,7 @@
 # Every "CurrencyChanged" from the wheel follows, and the next run starts from the saved balance.
 set -euo pipefail
 game="$1"
+rich_save="$(dirname "$game")/rich_save"
 dir="$(mktemp -d)"
 pid=""
 cleanup() {
@@ -37,6 +38,8 @@ run() {  # run DATA NAME FRAMES SCRIPT...: a headless run that must end with exi
 # 1. Two battles, each claimed: the first claim free, the second by a video the ad network plays.
 data="$dir/claims"
 mkdir -p "$data/sdk"
+# Past the tutorial: a record written by the game's own save code.
+"$rich_save" "$data" 0 || fail "rich_save failed"
 echo '{"rewarded_available": true, "show_outcome": "rewarded"}' > "$data/sdk/ads.json"
 run "$data" claims 20000 \
   "at 150 tap ui MenuArena/ButtonUnitTank" "at 151 tap ui MenuArena/ButtonUnitTank" "at 160 tap ui MenuArena/ButtonFight" \
@@ -77,6 +80,7 @@ spent="$(grep -o '"CurrencyDelta":"[0-9-]*"' <<<"$bought" | grep -o '[0-9-]*')"
 # 2. Stopped with the wheel open: the plain reward and the level are kept, once.
 data="$dir/stopped"
 mkdir -p "$data"
+"$rich_save" "$data" 0 || fail "rich_save failed"
 printf '%s\n' "at 150 tap ui MenuArena/ButtonUnitTank" "at 151 tap ui MenuArena/ButtonUnitTank" "at 160 tap ui MenuArena/ButtonFight" \
   "at +1 wait-for ui MenuArenaWheel/ButtonClaim 7200" "at +1 where ui MenuArenaWheel/ButtonClaim" > "$dir/stopped.txt"
 "$game" --headless --frames 100000000 --data-dir "$data" --seed 3 --script "$dir/stopped.txt" >"$dir/stopped.out" 2>&1 &

@@ -1,32 +1,58 @@
-// rich_save: writes a new player's save file with a large purse (and a later level) into a data
-// folder, so a window run can fill the whole board with bought units against a large line-up.
-//   rich_save DATA_DIR SOFT_CURRENCY [LEVEL [TUTORIAL_STATE]]
-// TUTORIAL_STATE is the tutorial step's number (10000: done).
+// rich_save: writes a player's save file through the game's own save code into a data folder:
+// a new player's record with SOFT_CURRENCY more coins (and a later level), the tutorial done, so
+// a run can start past the first minutes (fill the board, fight a large line-up, play without
+// the tutorial's overlay). --tutorial STATE keeps the tutorial at a step instead (a name such as
+// Opening, or a number); "--tutorial Opening" is a new player's.
+//   rich_save [--tutorial STATE] DATA_DIR SOFT_CURRENCY [LEVEL]
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "game/core/CPlayerDataManager.h"
 #include "game/core/CSaveHandlerCobaltfern.h"
+#include "game/core/Enums.h"
 #include "game/core/Quad.h"
 #include "platform/core/Log.h"
 #include "platform/io/Files.h"
 
 int main(int argc, char** argv) {
   using namespace Cobaltfern;
-  if (argc < 3 || argc > 5) {
-    std::fprintf(stderr, "usage: rich_save DATA_DIR SOFT_CURRENCY [LEVEL [TUTORIAL_STATE]]\n");
+  std::vector<std::string> args(argv + 1, argv + argc);
+  ETutorialState tutorial = ETutorialState::Done;
+  if (args.size() >= 2 && args[0] == "--tutorial") {
+    const std::string& name = args[1];
+    char* end = nullptr;
+    const long number = std::strtol(name.c_str(), &end, 10);
+    if (const auto byName = EnumFromName<ETutorialState>(name)) {
+      tutorial = *byName;
+    } else if (!name.empty() && end != nullptr && *end == '\0') {
+      tutorial = static_cast<ETutorialState>(number);
+    } else {
+      std::fprintf(stderr, "rich_save: no tutorial state '%s'\n", name.c_str());
+      return 2;
+    }
+    args.erase(args.begin(), args.begin() + 2);
+  }
+  if (args.size() != 2 && args.size() != 3) {
+    std::fprintf(stderr, "usage: rich_save [--tutorial STATE] DATA_DIR SOFT_CURRENCY [LEVEL]\n");
     return 2;
   }
-  platform::Files::SetPersistentDataPath(argv[1]);
-  platform::Files::CreateDirectory(argv[1]);
+  const std::string& dir = args[0];
+  platform::Files::SetPersistentDataPath(dir);
+  platform::Files::CreateDirectory(dir);
   CSaveHandlerCobaltfern handler;
   CPlayerDataManager data(handler);
   data.Load();
-  data.Currency().AddCurrency(ECurrency::SoftCurrency, Quad(std::atof(argv[2])), ERewardSource::None);
-  if (argc >= 4) data.Progress().Level = std::atoi(argv[3]);
-  if (argc == 5) data.Progress().SetTutorialState(static_cast<ETutorialState>(std::atoi(argv[4])));
-  data.Save();
-  return platform::Files::FileExists(platform::Files::Join(platform::Files::Join(argv[1], "GameSave"), "PlayerData.bin"))
+  const double coins = std::atof(args[1].c_str());
+  if (coins > 0.0) data.Currency().AddCurrency(ECurrency::SoftCurrency, Quad(coins), ERewardSource::None);
+  if (args.size() == 3) data.Progress().Level = std::atoi(args[2].c_str());
+  data.Progress().SetTutorialState(tutorial);
+  // Written as a frame's progress is, without counting a session: the first run that loads the
+  // record is the player's first session, as for a new player.
+  data.RequestSave();
+  if (!data.SaveIfWanted()) return 1;
+  return platform::Files::FileExists(platform::Files::Join(platform::Files::Join(dir, "GameSave"), "PlayerData.bin"))
              ? 0
              : 1;
 }

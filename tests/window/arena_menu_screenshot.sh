@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# The arena menu in a window, as a new player sees it: the coin counter and the level label in
+# The arena menu in a window, as a player past the tutorial sees it with a new purse: the coin counter and the level label in
 # the top bar, the two buy buttons with their prices (coin icon) and the orange fight button at
 # the bottom. After three purchases the player cannot pay for the next units: the buttons show
 # the free-by-video look (the red video icon in place of the coin).
 #   arena_menu_screenshot.sh GAME PROBE PLATFORM_TESTS
 set -uo pipefail
 game="$1"
+rich_save="$(dirname "$game")/rich_save"
 probe="$2"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 dir="$(mktemp -d)"
@@ -13,10 +14,12 @@ trap 'rm -rf "$dir"' EXIT
 
 fail() { echo "arena menu screenshot: $*"; exit 1; }
 
-# run NAME SCRIPT: a windowed run of 150 frames from a new player, screenshot at the end; the
+# run NAME SCRIPT: a windowed run of 150 frames from a new purse past the tutorial, screenshot at the end; the
 # script's last line logs the UI tree.
 run() {
   printf '%s\nat 148 ui-tree\n' "$2" > "$dir/$1.txt"
+  # Past the tutorial: a record written by the game's own save code.
+  "$rich_save" "$dir/$1" 0 || fail "rich_save failed"
   bash "$here/with-display.sh" "$game" --frames 150 --seed 3 --data-dir "$dir/$1" \
     --screenshot "$dir/$1.png" --script "$dir/$1.txt" > "$dir/$1.out" 2>&1
   local code=$?

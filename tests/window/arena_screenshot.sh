@@ -5,6 +5,7 @@
 #   arena_screenshot.sh GAME PROBE PLATFORM_TESTS
 set -uo pipefail
 game="$1"
+rich_save="$(dirname "$game")/rich_save"
 probe="$2"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 dir="$(mktemp -d)"
@@ -12,9 +13,11 @@ trap 'rm -rf "$dir"' EXIT
 
 fail() { echo "arena screenshot: $*"; exit 1; }
 
-# run NAME SCRIPT: a windowed run of 90 frames from a new player, screenshot at the end.
+# run NAME SCRIPT: a windowed run of 90 frames from a new purse past the tutorial, screenshot at the end.
 run() {
   printf '%s\n' "$2" > "$dir/$1.txt"
+  # Past the tutorial: a record written by the game's own save code.
+  "$rich_save" "$dir/$1" 0 || fail "rich_save failed"
   bash "$here/with-display.sh" "$game" --frames 90 --seed 3 --data-dir "$dir/$1" \
     --screenshot "$dir/$1.png" --script "$dir/$1.txt" > "$dir/$1.out" 2>&1
   local code=$?

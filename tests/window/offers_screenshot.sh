@@ -17,7 +17,7 @@ fail() { echo "offers screenshot: $*"; exit 1; }
 
 # run NAME COINS LEVEL FRAMES SCRIPT: a windowed run from a record at LEVEL, screenshot after FRAMES.
 run() {
-  "$rich_save" "$dir/$1" "$2" "$3" 10000 || fail "$1: rich_save failed"
+  "$rich_save" "$dir/$1" "$2" "$3" || fail "$1: rich_save failed"
   printf '%s\n' "$5" > "$dir/$1.txt"
   bash "$here/with-display.sh" "$game" --frames "$4" --dt 0.0166667 --seed 3 --data-dir "$dir/$1" \
     --screenshot "$dir/$1.png" --script "$dir/$1.txt" > "$dir/$1.out" 2>&1

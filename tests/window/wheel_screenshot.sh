@@ -5,6 +5,7 @@
 #   wheel_screenshot.sh GAME PROBE PLATFORM_TESTS
 set -uo pipefail
 game="$1"
+rich_save="$(dirname "$game")/rich_save"
 probe="$2"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 dir="$(mktemp -d)"
@@ -12,12 +13,14 @@ trap 'rm -rf "$dir"' EXIT
 
 fail() { echo "wheel screenshot: $*"; exit 1; }
 
-# run NAME FRAMES: a windowed run from a new player who buys two tanks and fights; the screenshot
+# run NAME FRAMES: a windowed run from a new purse past the tutorial that buys two tanks and fights; the screenshot
 # after FRAMES (a run with a frame limit steps at a fixed 1/60 s, so the battle and the wheel come
 # at the same frames every time: here the wheel takes presses from frame 1601 on).
 run() {
   printf '%s\n' "at 150 tap ui MenuArena/ButtonUnitTank" "at 151 tap ui MenuArena/ButtonUnitTank" "at 160 tap ui MenuArena/ButtonFight" \
     "at +1 wait-for ui MenuArenaWheel/ButtonClaim 7200" "at +1 where ui MenuArenaWheel/ButtonClaim" > "$dir/$1.txt"
+  # Past the tutorial: a record written by the game's own save code.
+  "$rich_save" "$dir/$1" 0 || fail "rich_save failed"
   bash "$here/with-display.sh" "$game" --frames "$2" --seed 3 --data-dir "$dir/$1" \
     --screenshot "$dir/$1.png" --script "$dir/$1.txt" > "$dir/$1.out" 2>&1
   local code=$?

@@ -108,9 +108,8 @@ class CMenuArenaButtonUnit : public CMenuArenaButton {
   static constexpr int BgOfferReady = 1;
 
   // The helicopter button waits for the tutorial's step that teaches it (BuyUnitHelicopter) and
-  // shows from then on. The rule holds while the game has a tutorial to lead the player there;
-  // without one the player could never buy a helicopter, so the button always shows.
-  static inline bool followsTutorial = false;
+  // shows from then on. Tests of the buttons alone may switch the rule off.
+  static inline bool followsTutorial = true;
   static bool VisibleInTutorial(ETutorialState state) { return state > ETutorialState::PlaySecondLevel; }
 
   // Set by the template.

@@ -51,20 +51,26 @@ class ArenaMenuButtons : public GameMenuTest {
     platform::Files::Remove(Sdk::RecordsFilePath());
   }
   void TearDown() override {
-    CMenuArenaButtonUnit::followsTutorial = false;
+    CMenuArenaButtonUnit::followsTutorial = true;
     platform::Files::Remove(Sdk::ServiceFilePath());
     GameMenuTest::TearDown();
   }
 
   // A new player in the arena, its menu open. `level` and `coins` are set before the arena is
   // entered, so the first prices are worked out with them.
-  void EnterArena(int level = 1, double coins = -1.0) {
+  // The tutorial is done unless `tutorial` says otherwise (these tests are not about it).
+  void EnterArena(int level = 1, double coins = -1.0, ETutorialState tutorial = ETutorialState::Done) {
     StartNewPlayer(6000);
     data->Progress().Level = level;
+    data->Progress().SetTutorialState(tutorial);
     if (coins >= 0.0) SetCoins(Quad(coins));
     CGameController::Instance()->GameSystemManager()->LoadGameSystem(EGameSystemType::Arena, false, {});
     for (int i = 0; i < 600 && !TakesPresses(kFight); ++i) Frames(1);
     ASSERT_TRUE(TakesPresses(kFight));
+    // The helicopter button fades in once the tutorial shows it.
+    if (CMenuArenaButtonUnit::VisibleInTutorial(tutorial)) {
+      for (int i = 0; i < 120 && !TakesPresses(kHelicopter); ++i) Frames(1);
+    }
     menu = manager->GetMenu<CMenuArena>(ToId(EMenuId::Arena));
     ASSERT_NE(menu, nullptr);
     log.Clear();
@@ -339,7 +345,6 @@ TEST_F(ArenaMenuButtons, TheOfferKeeperAnswersByLevelAndByTheTimeSinceTheLastOff
 }
 
 TEST_F(ArenaMenuButtons, TheHelicopterButtonWaitsForTheTutorialStepThatTeachesIt) {
-  CMenuArenaButtonUnit::followsTutorial = true;
   StartNewPlayer(6000);
   data->Progress().SetTutorialState(ETutorialState::PlaySecondLevel);
   CGameController::Instance()->GameSystemManager()->LoadGameSystem(EGameSystemType::Arena, false, {});
@@ -364,8 +369,13 @@ TEST_F(ArenaMenuButtons, TheHelicopterButtonWaitsForTheTutorialStepThatTeachesIt
   EXPECT_TRUE(TakesPresses(kHelicopter));
 }
 
-TEST_F(ArenaMenuButtons, WithoutATutorialTheHelicopterButtonShowsForANewPlayer) {
-  EnterArena();
+TEST_F(ArenaMenuButtons, ANewPlayerSeesNoHelicopterButtonUntilTheTutorialTeachesIt) {
+  EnterArena(1, -1.0, ETutorialState::Opening);
+  EXPECT_FALSE(TakesPresses(kHelicopter));
+  EXPECT_EQ(Button(EUnitType::Helicopter)->CanvasGroup()->alpha, 0.0f);
+  // Switched off, the rule shows the button to anyone.
+  CMenuArenaButtonUnit::followsTutorial = false;
+  EnterArena(1, -1.0, ETutorialState::Opening);
   EXPECT_TRUE(TakesPresses(kHelicopter));
 }
 
