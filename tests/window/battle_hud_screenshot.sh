@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The floating interface over the arena in a window, from a new player who buys two tanks on
+# The floating interface over the arena in a window, from a player past the tutorial (a record
+# written by rich_save) who buys two tanks on
 # level 1 (one enemy helicopter): before the fight a tier badge over each of the three units (the
 # tanks' olive badge, the helicopter's blue one); mid-battle a green health bar over each tank, a
 # red one over the enemy and white damage numbers rising over it. The places come from the game's
@@ -9,14 +10,16 @@ set -uo pipefail
 game="$1"
 probe="$2"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+rich_save="$(dirname "$game")/rich_save"
 dir="$(mktemp -d)"
 trap 'rm -rf "$dir"' EXIT
 
 fail() { echo "battle hud screenshot: $*"; exit 1; }
 
-# run NAME FRAMES SCRIPT: a windowed run from a new player, the ui-tree logged before the last
-# frame and the screenshot after it.
+# run NAME FRAMES SCRIPT: a windowed run from a level-1 record with the tutorial done, the
+# ui-tree logged before the last frame and the screenshot after it.
 run() {
+  "$rich_save" "$dir/$1" 0 || fail "rich_save failed"
   printf '%s\n' "$3" "at $(( $2 - 1 )) ui-tree" > "$dir/$1.txt"
   bash "$here/with-display.sh" "$game" --frames "$2" --seed 3 --data-dir "$dir/$1" \
     --screenshot "$dir/$1.png" --script "$dir/$1.txt" > "$dir/$1.out" 2>&1

@@ -5,7 +5,7 @@
 #   effect is over has none.
 # - A purchase: 3 frames after a tank is bought its puff covers the cell in light pixels that are
 #   gone a second later.
-# - Ranks 1, 2 and 3 of the tank side by side on the board (bought and merged by a level-5 player
+# - Ranks 1, 2 and 3 of the tank side by side on the board (bought and merged by a level-3 player
 #   with a full purse): each rank covers clearly more of its cell than the one below it.
 #   effects_screenshot.sh GAME PROBE PLATFORM_TESTS
 set -uo pipefail
@@ -83,6 +83,7 @@ at $up up cell 1 0
 at +0 where cell 1 0"
 for after in 1 3 10 90; do
   rm -rf "$dir/merge"
+  "$rich_save" "$dir/merge" 0 || fail "rich_save failed"
   run "merge$after" merge $(( up - 1 + after )) "$merge"
   on_time merge "merge$after"
   grep -q '"UnlockedUnit"' "$dir/merge/sdk/analytics.jsonl" || fail "the drag did not merge the tanks"
@@ -106,6 +107,7 @@ at $start tap ui MenuArena/ButtonUnitTank
 at +0 where cell 0 0"
 for after in 3 60; do
   rm -rf "$dir/buy"
+  "$rich_save" "$dir/buy" 0 || fail "rich_save failed"
   run "buy$after" buy $(( start + after )) "$buy"
   on_time buy "buy$after"
 done
@@ -118,7 +120,7 @@ echo "purchase: light points over the cell 3 frames after $puff, a second later 
 [ "$puff" -ge $(( later + 15 )) ] || fail "no puff over the bought tank ($puff light points, $later later)"
 
 # --- Ranks 1 to 3 side by side. -----------------------------------------------------------------
-"$rich_save" "$dir/ranks" 1000000 5 || fail "rich_save failed"
+"$rich_save" "$dir/ranks" 1000000 3 || fail "rich_save failed"
 # Seven tanks fill 0 0 .. 3 0 and 0 1 .. 2 1. Merges: 1 0 onto 0 0 and 3 0 onto 2 0 (two rank 2),
 # 2 0 onto 0 0 (rank 3), 2 1 onto 1 1 (rank 2); then the rank 1 on 0 1 moves to 1 0 and the
 # rank 2 on 1 1 to 2 0, so row 0 holds ranks 3, 1 and 2.
