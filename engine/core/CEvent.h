@@ -243,6 +243,15 @@ class CEvent final : public CEventBase {
     if (it != actions.end()) actions.erase(it);
   }
 
+  // Adds (on) or removes (off) the listener: for owners that subscribe and unsubscribe in one place.
+  void SetListener(const Listener& listener, bool on) {
+    if (on) {
+      AddListener(listener);
+    } else {
+      RemoveListener(listener);
+    }
+  }
+
   void RemoveAllListeners() override { actions.clear(); }
 
   bool HasListener(const Listener& listener) const {

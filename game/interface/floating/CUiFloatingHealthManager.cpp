@@ -141,18 +141,10 @@ void CUiFloatingHealthManager::Init(CUnitManager* units, CArenaLevelController* 
 
 void CUiFloatingHealthManager::Listen(bool state) {
   if (CArenaLevelController* level = levelController.Get()) {
-    if (state) {
-      level->OnBattleChanged.AddListener({this, &CUiFloatingHealthManager::OnBattleChanged});
-    } else {
-      level->OnBattleChanged.RemoveListener({this, &CUiFloatingHealthManager::OnBattleChanged});
-    }
+    level->OnBattleChanged.SetListener({this, &CUiFloatingHealthManager::OnBattleChanged}, state);
   }
   if (CUnitManager* units = unitManager.Get()) {
-    if (state) {
-      units->OnUnitDeath.AddListener({this, &CUiFloatingHealthManager::OnUnitDeath});
-    } else {
-      units->OnUnitDeath.RemoveListener({this, &CUiFloatingHealthManager::OnUnitDeath});
-    }
+    units->OnUnitDeath.SetListener({this, &CUiFloatingHealthManager::OnUnitDeath}, state);
   }
 }
 

@@ -90,11 +90,7 @@ void CUiFloatingNumberManager::Init(CUnitManager* units, CCameraController* came
 void CUiFloatingNumberManager::Listen(bool state) {
   CUnitManager* units = unitManager.Get();
   if (units == nullptr) return;
-  if (state) {
-    units->OnUnitDamaged.AddListener({this, &CUiFloatingNumberManager::OnUnitDamaged});
-  } else {
-    units->OnUnitDamaged.RemoveListener({this, &CUiFloatingNumberManager::OnUnitDamaged});
-  }
+  units->OnUnitDamaged.SetListener({this, &CUiFloatingNumberManager::OnUnitDamaged}, state);
 }
 
 void CUiFloatingNumberManager::OnDestroyed() {

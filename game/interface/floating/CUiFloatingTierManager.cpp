@@ -111,25 +111,13 @@ void CUiFloatingTierManager::Init(CUnitManager* units, CArenaLevelController* le
 
 void CUiFloatingTierManager::Listen(bool state) {
   if (CArenaLevelController* level = levelController.Get()) {
-    if (state) {
-      level->OnBattleChanged.AddListener({this, &CUiFloatingTierManager::OnBattleChanged});
-    } else {
-      level->OnBattleChanged.RemoveListener({this, &CUiFloatingTierManager::OnBattleChanged});
-    }
+    level->OnBattleChanged.SetListener({this, &CUiFloatingTierManager::OnBattleChanged}, state);
   }
   if (CUnitManager* units = unitManager.Get()) {
-    if (state) {
-      units->OnUnitChanged.AddListener({this, &CUiFloatingTierManager::OnUnitChanged});
-    } else {
-      units->OnUnitChanged.RemoveListener({this, &CUiFloatingTierManager::OnUnitChanged});
-    }
+    units->OnUnitChanged.SetListener({this, &CUiFloatingTierManager::OnUnitChanged}, state);
   }
   if (CCameraController* owner = camera.Get()) {
-    if (state) {
-      owner->OnRendererBlurChanged.AddListener({this, &CUiFloatingTierManager::OnRendererBlurChanged});
-    } else {
-      owner->OnRendererBlurChanged.RemoveListener({this, &CUiFloatingTierManager::OnRendererBlurChanged});
-    }
+    owner->OnRendererBlurChanged.SetListener({this, &CUiFloatingTierManager::OnRendererBlurChanged}, state);
   }
 }
 
