@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/World.h"
 #include "platform/device/Screen.h"
 #include "platform/scene/RenderSystem.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/UiKinds.h"
 
 namespace platform::ui {
 namespace {
@@ -36,6 +40,152 @@ void Hook() {
   });
 }
 
+// ---- What a root canvas's update reads, as one 64-bit fingerprint
+//
+// The update (layout, placement, collection) is a function of the screen and of the state of the
+// objects under the root: their order, activity, local poses, components and the components'
+// settings, and the layout inputs of the elements that groups and fitters size. When the
+// fingerprint of that state is the one left by the canvas's last update, running it again would
+// give the same placement and the same list, so it is skipped. Objects and components are
+// counted by instance id, so one made where a destroyed one was is still a change.
+class Fingerprint {
+ public:
+  void Add(std::uint64_t v) {
+    // splitmix64 over the running value: every bit of every word reaches the whole result.
+    std::uint64_t z = (hash_ ^ v) + 0x9e3779b97f4a7c15ULL;
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    hash_ = z ^ (z >> 31);
+  }
+  void Add(float v) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    Add(static_cast<std::uint64_t>(bits));
+  }
+  void Add(bool v) { Add(static_cast<std::uint64_t>(v ? 0x5bd1e995u : 0x1b873593u)); }
+  void Add(int v) { Add(static_cast<std::uint64_t>(static_cast<std::uint32_t>(v))); }
+  void Add(glm::vec2 v) {
+    Add(v.x);
+    Add(v.y);
+  }
+  void Add(const glm::vec3& v) {
+    Add(v.x);
+    Add(v.y);
+    Add(v.z);
+  }
+  void Add(const glm::quat& q) {
+    Add(q.x);
+    Add(q.y);
+    Add(q.z);
+    Add(q.w);
+  }
+  void AddLayoutInputs(const Component& c) {
+    const auto* e = dynamic_cast<const ILayoutElement*>(&c);
+    if (e == nullptr) return;
+    Add(e->minWidth());
+    Add(e->preferredWidth());
+    Add(e->flexibleWidth());
+    Add(e->minHeight());
+    Add(e->preferredHeight());
+    Add(e->flexibleHeight());
+  }
+  std::uint64_t value() const { return hash_; }
+
+ private:
+  std::uint64_t hash_ = 0x84222325cbf29ce4ULL;
+};
+
+void AddComponentState(Fingerprint& f, const Component& c, std::uint16_t kinds) {
+  if ((kinds & KindRectTransform) != 0) {
+    const auto& rt = static_cast<const RectTransform&>(c);
+    f.Add(rt.anchorMin());
+    f.Add(rt.anchorMax());
+    f.Add(rt.pivot());
+    f.Add(rt.sizeDelta());
+  }
+  if ((kinds & KindCanvasGroup) != 0) {
+    const auto& g = static_cast<const CanvasGroup&>(c);
+    f.Add(g.alpha);
+    f.Add(g.interactable);
+    f.Add(g.blocksRaycasts);
+    f.Add(g.ignoreParentGroups);
+  }
+  if ((kinds & KindMask) != 0) f.Add(static_cast<const Mask&>(c).showMaskGraphic);
+  if ((kinds & KindCanvas) != 0) {
+    const auto& canvas = static_cast<const Canvas&>(c);
+    f.Add(canvas.overrideSorting);
+    f.Add(canvas.sortingOrder);
+    f.Add(canvas.referenceScaleFactor);
+  }
+  if ((kinds & KindCanvasScaler) != 0) {
+    const auto& scaler = static_cast<const CanvasScaler&>(c);
+    f.Add(static_cast<int>(scaler.uiScaleMode));
+    f.Add(scaler.referenceResolution);
+    f.Add(scaler.matchWidthOrHeight);
+    f.Add(scaler.scaleFactor);
+  }
+  if ((kinds & KindLayoutGroup) != 0) {
+    const auto& g = static_cast<const LayoutGroup&>(c);
+    f.Add(g.padding.left);
+    f.Add(g.padding.right);
+    f.Add(g.padding.top);
+    f.Add(g.padding.bottom);
+    f.Add(static_cast<int>(g.childAlignment));
+    if (const auto* line = dynamic_cast<const HorizontalOrVerticalLayoutGroup*>(&g)) {
+      f.Add(line->spacing);
+      f.Add(line->childForceExpandWidth);
+      f.Add(line->childForceExpandHeight);
+      f.Add(line->childControlWidth);
+      f.Add(line->childControlHeight);
+    } else if (const auto* grid = dynamic_cast<const GridLayoutGroup*>(&g)) {
+      f.Add(grid->cellSize);
+      f.Add(grid->spacing);
+      f.Add(static_cast<int>(grid->constraint));
+      f.Add(grid->constraintCount);
+    }
+  }
+  if ((kinds & KindContentSizeFitter) != 0) {
+    const auto& fitter = static_cast<const ContentSizeFitter&>(c);
+    f.Add(static_cast<int>(fitter.horizontalFit));
+    f.Add(static_cast<int>(fitter.verticalFit));
+  }
+}
+
+// `sized`: a layout group or fitter sizes this object, so its layout inputs count.
+void AddTree(Fingerprint& f, const Transform& t, bool sized) {
+  const GameObject& o = t.gameObject();
+  f.Add(static_cast<std::uint64_t>(static_cast<std::uint32_t>(o.GetInstanceID())) << 8 | 0x7fu);
+  f.Add(o.activeSelf());
+  f.Add(o.activeInHierarchy());
+  f.Add(o.IsDestroyRequested());
+  if (!o.activeInHierarchy() || o.IsDestroyRequested()) return;  // nothing under it is read
+  f.Add(t.localPosition());
+  f.Add(t.localRotation());
+  f.Add(t.localScale());
+  bool sizesChildren = false;
+  bool fitted = false;
+  for (const auto& c : o.components()) {
+    f.Add(c->GetInstanceID());
+    f.Add(c->enabled());
+    f.Add(c->IsDestroyRequested());
+    if (c->IsDestroyRequested()) continue;
+    const std::uint16_t kinds = KindsOf(*c);
+    if (kinds == 0) continue;
+    AddComponentState(f, *c, kinds);
+    if (c->enabled() && (kinds & KindLayoutGroup) != 0) sizesChildren = true;
+    if (c->enabled() && (kinds & KindContentSizeFitter) != 0) fitted = true;
+  }
+  if (sized || fitted) {
+    for (const auto& c : o.components()) {
+      if (c->IsDestroyRequested() || !c->enabled()) continue;
+      const std::uint16_t kinds = KindsOf(*c);
+      if ((kinds & KindLayoutElement) != 0 && (kinds & KindLayoutGroup) == 0) f.AddLayoutInputs(*c);
+    }
+  }
+  f.Add(t.childCount());
+  for (const Transform* child : t.children()) AddTree(f, *child, sizesChildren);
+}
+
 bool Overlaps(const Rect& a, const Rect& b) {
   return a.x < b.XMax() && b.x < a.XMax() && a.y < b.YMax() && b.y < a.YMax();
 }
@@ -54,7 +204,7 @@ Rect Intersect(const Rect& a, const Rect& b) {
 
 bool Canvas::isRootCanvas() const {
   for (const Transform* t = transform().parent(); t != nullptr; t = t->parent()) {
-    if (const auto* c = t->gameObject().GetComponent<Canvas>(); c != nullptr && c->enabled()) return false;
+    if (const auto* c = FindUi<Canvas>(t->gameObject()); c != nullptr && c->enabled()) return false;
   }
   return true;
 }
@@ -62,14 +212,14 @@ bool Canvas::isRootCanvas() const {
 Canvas* Canvas::rootCanvas() const {
   Canvas* root = const_cast<Canvas*>(this);
   for (const Transform* t = transform().parent(); t != nullptr; t = t->parent()) {
-    if (auto* c = t->gameObject().GetComponent<Canvas>(); c != nullptr && c->enabled()) root = c;
+    if (auto* c = FindUi<Canvas>(t->gameObject()); c != nullptr && c->enabled()) root = c;
   }
   return root;
 }
 
 float Canvas::scaleFactor() const {
   const Canvas* root = rootCanvas();
-  if (const auto* scaler = root->gameObject().GetComponent<CanvasScaler>(); scaler != nullptr && scaler->enabled()) {
+  if (const auto* scaler = FindUi<CanvasScaler>(root->gameObject()); scaler != nullptr && scaler->enabled()) {
     return scaler->ScaleFor({static_cast<float>(Screen::width()), static_cast<float>(Screen::height())});
   }
   return root->referenceScaleFactor;
@@ -79,7 +229,10 @@ Rect Canvas::pixelRect() const {
   return {0.0f, 0.0f, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
 }
 
-RectTransform& Canvas::rectTransform() { return EnsureRectTransform(gameObject()); }
+RectTransform& Canvas::rectTransform() {
+  if (RectTransform* rt = FindUi<RectTransform>(gameObject())) return *rt;
+  return EnsureRectTransform(gameObject());
+}
 
 bool Canvas::DrawsOwnList() const { return overrideSorting || isRootCanvas(); }
 
@@ -101,11 +254,15 @@ void Canvas::PlaceRoot() {
 void Canvas::OnEnabled() {
   Hook();
   S().enabled.push_back(this);
+  updated_ = false;
+  collected_ = false;
 }
 
 void Canvas::OnDisabled() {
   std::erase(S().enabled, this);
   std::erase(S().drawn, this);
+  updated_ = false;
+  collected_ = false;
 }
 
 void Canvas::OnDestroyed() { OnDisabled(); }
@@ -117,17 +274,33 @@ UiEvent<>& Canvas::willRenderCanvases() {
   return S().willRender;
 }
 
+std::uint64_t Canvas::TreeFingerprint() const {
+  Fingerprint f;
+  f.Add(Screen::width());
+  f.Add(Screen::height());
+  AddTree(f, transform(), false);
+  return f.value();
+}
+
 void Canvas::ForceUpdateCanvases() {
   CanvasState& s = S();
-  const glm::vec2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
-  // Roots: size to the screen, lay out, place.
+  // Roots: size to the screen, lay out, place; a root whose tree is as its last update left it
+  // is not touched, and neither it nor the canvases under it are collected again.
   for (Canvas* c : s.enabled) {
+    c->changed_ = true;
     if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
+    if (c->updated_ && c->TreeFingerprint() == c->fingerprint_) {
+      c->changed_ = false;
+      continue;
+    }
     c->PlaceRoot();
     Transform& t = c->transform();
     RectTransform& rt = c->rectTransform();
     LayoutRebuilder::Run(t);
     PlaceChildren(t, rt.sizeDelta(), rt.pivot());
+    // The state the update leaves: the same again next time means the update would change nothing.
+    c->fingerprint_ = c->TreeFingerprint();
+    c->updated_ = true;
   }
   // Draw order: ascending sorting order; equal orders keep the order they were enabled in.
   s.drawn.clear();
@@ -141,8 +314,15 @@ void Canvas::ForceUpdateCanvases() {
     }
   }
   for (std::size_t i = 0; i < s.drawn.size(); ++i) {
-    s.drawn[i]->drawRank_ = static_cast<int>(i);
-    s.drawn[i]->Collect();
+    Canvas* c = s.drawn[i];
+    c->drawRank_ = static_cast<int>(i);
+    // A nested canvas is collected again when its root was updated, or when it was not
+    // collected since it last began to draw a list of its own.
+    const Canvas* root = c->isRootCanvas() ? c : c->rootCanvas();
+    if (root->changed_ || !c->collected_) {
+      c->Collect();
+      c->collected_ = true;
+    }
   }
 }
 
@@ -151,16 +331,19 @@ void Canvas::Collect() {
   WalkState state{1.0f, true, false, {}};
   // Groups above a nested canvas still fade and lock it.
   for (const Transform* t = transform().parent(); t != nullptr; t = t->parent()) {
-    const auto* g = t->gameObject().GetComponent<CanvasGroup>();
+    const auto* g = FindUi<CanvasGroup>(t->gameObject());
     if (g == nullptr || !g->enabled()) continue;
     state.alpha *= g->alpha;
     state.blocks = state.blocks && g->blocksRaycasts;
     if (g->ignoreParentGroups) break;
   }
-  Walk(transform(), state, true);
+  // The canvas's own size as its rect transform gives it; below it each child's size follows
+  // from its parent's as the walk goes down (what RectTransform::size works out upwards).
+  const RectTransform* own = FindUi<RectTransform>(gameObject());
+  Walk(transform(), state, true, own != nullptr ? own->size() : glm::vec2(0.0f));
 }
 
-void Canvas::Walk(Transform& t, WalkState state, bool isSelf) {
+void Canvas::Walk(Transform& t, WalkState state, bool isSelf, glm::vec2 size) {
   GameObject& o = t.gameObject();
   if (!o.activeInHierarchy() || o.IsDestroyRequested()) return;
   Graphic* graphic = nullptr;
@@ -170,11 +353,13 @@ void Canvas::Walk(Transform& t, WalkState state, bool isSelf) {
   for (const auto& c : o.components()) {
     Component* comp = c.get();
     if (comp->IsDestroyRequested() || !comp->enabled()) continue;
-    if (auto* r = dynamic_cast<RectTransform*>(comp)) {
-      rt = r;
-    } else if (auto* g = dynamic_cast<Graphic*>(comp)) {
-      if (graphic == nullptr) graphic = g;
-    } else if (auto* group = dynamic_cast<CanvasGroup*>(comp)) {
+    const std::uint16_t kinds = KindsOf(*comp);
+    if ((kinds & KindRectTransform) != 0) {
+      rt = static_cast<RectTransform*>(comp);
+    } else if ((kinds & KindGraphic) != 0) {
+      if (graphic == nullptr) graphic = static_cast<Graphic*>(comp);
+    } else if ((kinds & KindCanvasGroup) != 0) {
+      const auto* group = static_cast<CanvasGroup*>(comp);
       if (group->ignoreParentGroups) {
         state.alpha = group->alpha;
         state.blocks = group->blocksRaycasts;
@@ -182,14 +367,20 @@ void Canvas::Walk(Transform& t, WalkState state, bool isSelf) {
         state.alpha *= group->alpha;
         state.blocks = state.blocks && group->blocksRaycasts;
       }
-    } else if (auto* mask = dynamic_cast<Mask*>(comp)) {
+    } else if ((kinds & KindMask) != 0) {
       clips = true;
-      showGraphic = mask->showMaskGraphic;
-    } else if (dynamic_cast<RectMask2D*>(comp) != nullptr) {
+      showGraphic = static_cast<Mask*>(comp)->showMaskGraphic;
+    } else if ((kinds & KindRectMask2D) != 0) {
       clips = true;
-    } else if (auto* nested = dynamic_cast<Canvas*>(comp)) {
-      if (!isSelf && nested->overrideSorting) return;  // it draws this subtree itself
+    } else if ((kinds & KindCanvas) != 0) {
+      if (!isSelf && static_cast<Canvas*>(comp)->overrideSorting) return;  // it draws this subtree itself
     }
+  }
+  // `size` belongs to the object's first rect transform, enabled or not, as RectTransform::size.
+  const RectTransform* sized = FindUi<RectTransform>(o);
+  Rect screenRect;
+  if (rt != nullptr && (graphic != nullptr || clips)) {
+    screenRect = rt == sized ? rt->CurrentScreenRectOfSize(size) : rt->CurrentScreenRect();
   }
   if (graphic != nullptr && rt != nullptr) {
     CanvasItem item;
@@ -198,17 +389,23 @@ void Canvas::Walk(Transform& t, WalkState state, bool isSelf) {
     item.blocksRaycasts = state.blocks;
     item.clipped = state.clipped;
     item.clip = state.clip;
-    item.screenRect = rt->CurrentScreenRect();
+    item.screenRect = screenRect;
     item.scale = glm::vec2(t.lossyScale());
     item.visible = showGraphic;
     items_.push_back(item);
   }
   if (clips && rt != nullptr) {
-    const Rect own = rt->CurrentScreenRect();
-    state.clip = state.clipped ? Intersect(state.clip, own) : own;
+    state.clip = state.clipped ? Intersect(state.clip, screenRect) : screenRect;
     state.clipped = true;
   }
-  for (Transform* child : t.children()) Walk(*child, state, false);
+  for (Transform* child : t.children()) {
+    // A child's size: its anchors' span of this object's rectangle plus its sizeDelta; this
+    // object's rectangle counts as empty when it has no rect transform.
+    const glm::vec2 parentSize = sized != nullptr ? size : glm::vec2(0.0f);
+    const RectTransform* childRect = FindUi<RectTransform>(child->gameObject());
+    const glm::vec2 childSize = childRect != nullptr ? childRect->SizeIn(parentSize) : glm::vec2(0.0f);
+    Walk(*child, state, false, childSize);
+  }
 }
 
 void Canvas::Draw(IRenderer& renderer) const {
@@ -256,7 +453,7 @@ float CanvasScaler::ScaleFor(glm::vec2 screenSize) const {
 
 bool GroupsAllowInteraction(const GameObject& object) {
   for (const Transform* t = &object.transform(); t != nullptr; t = t->parent()) {
-    const auto* g = t->gameObject().GetComponent<CanvasGroup>();
+    const auto* g = FindUi<CanvasGroup>(t->gameObject());
     if (g == nullptr || !g->enabled()) continue;
     if (!g->interactable) return false;
     if (g->ignoreParentGroups) break;

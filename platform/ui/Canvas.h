@@ -84,12 +84,19 @@ class Canvas final : public Component {
     Rect clip;
   };
   void Collect();
-  void Walk(Transform& t, WalkState state, bool isSelf);
+  void Walk(Transform& t, WalkState state, bool isSelf, glm::vec2 size);
   void Draw(IRenderer& renderer) const;
   bool DrawsOwnList() const;
 
+  std::uint64_t TreeFingerprint() const;
+
   std::vector<CanvasItem> items_;
   int drawRank_ = 0;
+  // The fingerprint of the tree as this root's last update left it (valid when updated_).
+  std::uint64_t fingerprint_ = 0;
+  bool updated_ = false;
+  bool changed_ = true;     // this root was laid out in the current update
+  bool collected_ = false;  // items_ stand for the tree as it was at the last collection
 };
 
 // Scales a root canvas to the screen. ConstantPixelSize uses scaleFactor; ScaleWithScreenSize

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ui/UiKinds.h"
+
 namespace platform::ui {
 
 // ---- LayoutUtility
@@ -15,6 +17,7 @@ float Largest(const RectTransform& rect, Fn&& get) {
   float best = 0.0f;
   for (const auto& c : rect.gameObject().components()) {
     if (c->IsDestroyRequested() || !c->enabled()) continue;
+    if ((KindsOf(*c) & KindLayoutElement) == 0) continue;
     if (const auto* e = dynamic_cast<const ILayoutElement*>(c.get())) best = std::max(best, get(*e));
   }
   return best;
@@ -52,7 +55,7 @@ void LayoutGroup::CalculateLayoutInputHorizontal() {
   for (Transform* child : transform().children()) {
     GameObject& o = child->gameObject();
     if (!o.activeSelf() || o.IsDestroyRequested()) continue;
-    if (auto* rt = o.GetComponent<RectTransform>()) children_.push_back(rt);
+    if (auto* rt = FindUi<RectTransform>(o)) children_.push_back(rt);
   }
 }
 
@@ -314,8 +317,9 @@ void Gather(Transform& t, std::vector<Controller>& out) {
   Controller c;
   for (const auto& comp : o.components()) {
     if (comp->IsDestroyRequested() || !comp->enabled()) continue;
-    if (auto* g = dynamic_cast<LayoutGroup*>(comp.get()); g != nullptr && c.group == nullptr) c.group = g;
-    if (auto* f = dynamic_cast<ContentSizeFitter*>(comp.get()); f != nullptr && c.fitter == nullptr) c.fitter = f;
+    const std::uint16_t kinds = KindsOf(*comp);
+    if ((kinds & KindLayoutGroup) != 0 && c.group == nullptr) c.group = static_cast<LayoutGroup*>(comp.get());
+    if ((kinds & KindContentSizeFitter) != 0 && c.fitter == nullptr) c.fitter = static_cast<ContentSizeFitter*>(comp.get());
   }
   if (c.group != nullptr || c.fitter != nullptr) out.push_back(c);
   for (Transform* child : t.children()) Gather(*child, out);

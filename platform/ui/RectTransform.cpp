@@ -7,6 +7,7 @@
 #include "platform/core/Object.h"
 #include "platform/device/Screen.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/UiKinds.h"
 
 namespace platform::ui {
 
@@ -49,7 +50,7 @@ RectTransform* RectTransform::parentRect() const {
   const Transform* parent = transform().parent();
   if (parent != parentKey_ || (parent != nullptr && !parentRect_)) {
     parentKey_ = parent;
-    parentRect_ = parent != nullptr ? parent->gameObject().GetComponent<RectTransform>() : nullptr;
+    parentRect_ = parent != nullptr ? FindUi<RectTransform>(parent->gameObject()) : nullptr;
   }
   return parent != nullptr ? parentRect_.Get() : nullptr;
 }
@@ -58,13 +59,12 @@ glm::vec2 RectTransform::size() const {
   const RectTransform* parent = parentRect();
   if (parent == nullptr) {
     // A root canvas is the screen, in canvas units, whether or not it was placed this frame.
-    if (const auto* canvas = gameObject().GetComponent<Canvas>(); canvas != nullptr && canvas->enabled()) {
+    if (const auto* canvas = FindUi<Canvas>(gameObject()); canvas != nullptr && canvas->enabled()) {
       const float scale = std::max(canvas->scaleFactor(), 1e-4f);
       return glm::vec2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height())) / scale;
     }
   }
-  const glm::vec2 parentSize = parent != nullptr ? parent->size() : glm::vec2(0.0f);
-  return (anchorMax_ - anchorMin_) * parentSize + sizeDelta_;
+  return SizeIn(parent != nullptr ? parent->size() : glm::vec2(0.0f));
 }
 
 Rect RectTransform::rect() const {
@@ -108,7 +108,7 @@ void RectTransform::UpdatePlacementUpwards() {
   if (parent != nullptr) {
     parent->UpdatePlacementUpwards();
     ApplyPlacement(parent->size(), parent->pivot());
-  } else if (auto* canvas = gameObject().GetComponent<Canvas>(); canvas != nullptr && canvas->enabled()) {
+  } else if (auto* canvas = FindUi<Canvas>(gameObject()); canvas != nullptr && canvas->enabled()) {
     canvas->PlaceRoot();
   }
 }
@@ -128,8 +128,10 @@ Rect RectTransform::ScreenRect() {
   return CurrentScreenRect();
 }
 
-Rect RectTransform::CurrentScreenRect() const {
-  const Rect r = rect();
+Rect RectTransform::CurrentScreenRect() const { return CurrentScreenRectOfSize(size()); }
+
+Rect RectTransform::CurrentScreenRectOfSize(glm::vec2 s) const {
+  const Rect r{-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
   const glm::mat4& m = transform().localToWorldMatrix();
   const std::array<glm::vec2, 4> c = {
       glm::vec2(m * glm::vec4(r.x, r.y, 0.0f, 1.0f)), glm::vec2(m * glm::vec4(r.x, r.YMax(), 0.0f, 1.0f)),
@@ -149,7 +151,7 @@ glm::vec3 RectTransform::position() {
 }
 
 RectTransform& EnsureRectTransform(GameObject& object) {
-  if (auto* rt = object.GetComponent<RectTransform>()) return *rt;
+  if (auto* rt = FindUi<RectTransform>(object)) return *rt;
   return *object.AddComponent<RectTransform>();
 }
 
@@ -162,9 +164,9 @@ void PlaceChildren(Transform& parent, glm::vec2 size, glm::vec2 pivot) {
   for (Transform* child : parent.children()) {
     GameObject& o = child->gameObject();
     if (!o.activeSelf() || o.IsDestroyRequested()) continue;
-    if (auto* rt = o.GetComponent<RectTransform>()) {
+    if (auto* rt = FindUi<RectTransform>(o)) {
       rt->ApplyPlacement(size, pivot);
-      PlaceChildren(*child, (rt->anchorMax() - rt->anchorMin()) * size + rt->sizeDelta(), rt->pivot());
+      PlaceChildren(*child, rt->SizeIn(size), rt->pivot());
     } else {
       PlaceChildren(*child, glm::vec2(0.0f), glm::vec2(0.5f));
     }

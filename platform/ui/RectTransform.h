@@ -52,6 +52,10 @@ class RectTransform final : public Component {
   Rect ScreenRect();
   // The same from the placement as it stands (the canvas's per-frame walk, already placed).
   Rect CurrentScreenRect() const;
+  // The same for an element whose size is `size` (a walk down the tree that already knows it).
+  Rect CurrentScreenRectOfSize(glm::vec2 size) const;
+  // The size this element has inside a parent rectangle of `parentSize`.
+  glm::vec2 SizeIn(glm::vec2 parentSize) const { return (anchorMax_ - anchorMin_) * parentSize + sizeDelta_; }
   // The pivot's world position (screen pixels for an overlay canvas).
   glm::vec3 position();
 

@@ -13,7 +13,6 @@
 #include <cmath>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -45,6 +44,12 @@ class CAudioControllerBase : public platform::Component {
   static constexpr const char* ExposedMasterGroupVolumeParameter = "MasterVolume";
   static constexpr const char* ExposedMusicGroupVolumeParameter = "MusicVolume";
   static constexpr const char* ExposedSfxGroupVolumeParameter = "SfxVolume";
+
+  // Room for the last play of this many sounds with an exclusive time window, made with the
+  // component, so a sound's first play (in a battle, say) allocates nothing.
+  static constexpr std::size_t ExclusiveTimeWindowCapacity = 128;
+
+  CAudioControllerBase() { exclusiveTimeWindowDb.reserve(ExclusiveTimeWindowCapacity); }
 
   // --- Editor fields ----------------------------------------------------------------------------
   std::shared_ptr<platform::audio::AudioMixer> mixer;
@@ -140,13 +145,13 @@ class CAudioControllerBase : public platform::Component {
     const float window = config.GetExclusiveTimeWindow();
     if (std::isnan(window)) return true;
     const float now = platform::Time::time();
-    const auto it = exclusiveTimeWindowDb.find(config.Id());
-    if (it != exclusiveTimeWindowDb.end()) {
-      if (now <= it->second + window) return false;
-      it->second = now;
+    for (auto& [id, last] : exclusiveTimeWindowDb) {
+      if (id != config.Id()) continue;
+      if (now <= last + window) return false;
+      last = now;
       return true;
     }
-    exclusiveTimeWindowDb.emplace(config.Id(), now);
+    exclusiveTimeWindowDb.emplace_back(config.Id(), now);
     return true;
   }
 
@@ -245,7 +250,8 @@ class CAudioControllerBase : public platform::Component {
   CEmptyAudioSourceHandler dummyHandler;
   std::vector<std::pair<CAudioSourceWrapper*, TEnum>> musicPlayingAudioSourcesDb;
   std::vector<CAudioSourceWrapper*> loopSoundsDb;
-  std::unordered_map<TEnum, float> exclusiveTimeWindowDb;
+  // The time of the last play of each sound with a window (a few dozen at most: searched in line).
+  std::vector<std::pair<TEnum, float>> exclusiveTimeWindowDb;
   CEvent<bool> onAllSfxStopped;
   CEvent<bool> onAllMusicStopped;
 };

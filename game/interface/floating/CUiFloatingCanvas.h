@@ -187,6 +187,7 @@ class CUiFloatingCanvasManager : public platform::Component {
     std::vector<TCanvas*> ring;
     int head = 0;
     int count = 0;
+    int made = 0;  // canvases of this kind made so far: the ring holds them all when all are back
     std::string template_;
     TCanvas* templateObject = nullptr;
 
@@ -260,7 +261,9 @@ class CUiFloatingCanvasManager : public platform::Component {
 
   void Make(CFloatingCanvasQueue& queue, int count) {
     platform::Transform* parent = queue.templateObject != nullptr ? queue.templateObject->transform().parent() : &transform();
-    queue.Grow(queue.count + count);
+    // Room for every canvas of the kind, handed out or not, so that giving them back (at the
+    // battle's start, say) never grows the ring inside a frame.
+    queue.Grow(std::max(queue.made + count, queue.count + count));
     for (int i = 0; i < count; ++i) {
       platform::GameObject* object = platform::Resources::Instantiate(queue.Template(), parent);
       TCanvas* canvas = object != nullptr ? object->GetComponent<TCanvas>() : nullptr;
@@ -274,6 +277,7 @@ class CUiFloatingCanvasManager : public platform::Component {
       if (pool->activeObjects.size() <= slot) pool->activeObjects.resize(slot + 1, nullptr);
       if (pool->objectSet.size() <= slot) pool->objectSet.resize(slot + 1, false);
       pool->all.push_back(canvas);
+      ++queue.made;
       queue.Push(canvas);
       canvas->OnEnqueue();
       SetFree(canvas->Index, true);

@@ -16,6 +16,7 @@
 #include "game/interface/widgets/CUiNumber.h"
 #include "game/interface/widgets/CUiTier.h"
 #include "platform/core/Log.h"
+#include "platform/render/Texture.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
@@ -165,12 +166,17 @@ void CMenuArenaButtonUnit::OnButtonClick() {
 void CMenuArenaButtonUnit::SetUnit(EUnit unit) {
   const CResources* resources = CBaseGame::IsNull() ? nullptr : CBaseGame::Instance()->Resources();
   const CConfigUnit* record = resources != nullptr ? resources->Units().GetConfig(unit) : nullptr;
-  if (platform::ui::Image* picture = iconUnit.Get(); picture != nullptr && record != nullptr) {
+  platform::ui::Image* picture = iconUnit.Get();
+  const bool shown = picture != nullptr && unit == pictureUnit && picture->sprite().texture == pictureTexture &&
+                     platform::Textures::Info(pictureTexture) != nullptr;
+  if (picture != nullptr && record != nullptr && !shown) {
     const platform::Sprite& sprite = UnitPictures::Of(*record);
     if (picture->sprite().texture != sprite.texture) {
       picture->SetSprite(sprite);
       picture->SetNativeSize();
     }
+    pictureUnit = unit;
+    pictureTexture = sprite.texture;
   }
   if (CUiTier* badge = tier.Get()) badge->Set(unit);
   SetBg(menu != nullptr && menu->CanSpawnExtraUnits(type));

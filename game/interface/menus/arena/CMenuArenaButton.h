@@ -149,6 +149,10 @@ class CMenuArenaButtonUnit : public CMenuArenaButton {
   platform::Ref<platform::ui::CanvasGroup> canvasGroup;
   platform::TweenHandle stateTween;
   bool listensToTutorial = false;
+  // The unit whose picture the icon shows and that picture's texture: showing the same unit
+  // again (each time the arena menu opens) looks nothing up.
+  EUnit pictureUnit = EUnit::None;
+  unsigned pictureTexture = 0;
 };
 
 }  // namespace Cobaltfern

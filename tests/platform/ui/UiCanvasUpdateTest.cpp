@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "platform/ui/Layout.h"
+#include "platform/ui/Text.h"
+#include "UiTestSupport.h"
+
+namespace platform::ui::testing {
+namespace {
+
+using UiCanvasUpdate = UiTest;
+
+const CanvasItem* ItemOf(const Canvas& canvas, const Graphic& graphic) {
+  for (const CanvasItem& item : canvas.items()) {
+    if (item.graphic == &graphic) return &item;
+  }
+  return nullptr;
+}
+
+void ExpectSameRect(const Rect& got, const Rect& want, const std::string& what) {
+  EXPECT_NEAR(got.x, want.x, 1e-3f) << what;
+  EXPECT_NEAR(got.y, want.y, 1e-3f) << what;
+  EXPECT_NEAR(got.width, want.width, 1e-3f) << what;
+  EXPECT_NEAR(got.height, want.height, 1e-3f) << what;
+}
+
+// Each change made between two updates shows in the list collected by the second one, and every
+// collected rectangle is the one its rect transform works out on demand.
+TEST_F(UiCanvasUpdate, ChangesShowInTheNextCollectedList) {
+  Canvas& canvas = MakeCanvas();
+  RectTransform& root = canvas.rectTransform();
+  Image& backdrop = MakeImage("Backdrop", root, {0, 0});
+  backdrop.rectTransform().SetAnchors({0, 0}, {1, 1});  // the whole screen
+  // A row laid out by its group: a label whose width follows its text, then an icon.
+  RectTransform& row = MakeRect("Row", root, {600, 60}, {0, 300});
+  auto* group = row.gameObject().AddComponent<HorizontalLayoutGroup>();
+  group->childControlWidth = true;
+  group->childControlHeight = true;
+  group->childForceExpandWidth = false;
+  RectTransform& labelRect = MakeRect("Label", row, {10, 10});
+  auto* label = labelRect.gameObject().AddComponent<Text>();
+  ASSERT_NE(label->font(), nullptr) << "DejaVu Sans is missing (fonts-dejavu-core)";
+  label->SetFontSize(20);
+  label->SetWordWrap(false);
+  label->SetText("Win");
+  Image& icon = MakeImage("Icon", row, {40, 40});
+  // A panel with a stretched child two levels down, and a faded group.
+  RectTransform& panel = MakeRect("Panel", root, {300, 200}, {0, -200});
+  RectTransform& inner = MakeRect("Inner", panel, {0, 0});
+  inner.SetAnchors({0, 0}, {1, 1});
+  Image& fill = MakeImage("Fill", inner, {-20, -20});
+  fill.rectTransform().SetAnchors({0, 0}, {1, 1});
+  auto* fade = panel.gameObject().AddComponent<CanvasGroup>();
+  Image& badge = MakeImage("Badge", root, {50, 50}, {-200, 0});
+
+  Canvas::ForceUpdateCanvases();
+  ASSERT_EQ(canvas.items().size(), 5u);
+  const float iconX = ItemOf(canvas, icon)->screenRect.x;
+
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    std::function<void()> check;
+  } cases[] = {
+      {"a child moved by its anchored position", [&] { badge.rectTransform().SetAnchoredPosition({-150, 10}); },
+       [&] { ExpectSameRect(ItemOf(canvas, badge)->screenRect, {185, 625, 50, 50}, "badge"); }},
+      {"a child moved through its transform", [&] { badge.transform().SetLocalPosition({100, -40, 0}); },
+       [&] { ExpectSameRect(ItemOf(canvas, badge)->screenRect, {435, 575, 50, 50}, "badge"); }},
+      {"a graphic disabled", [&] { badge.SetEnabled(false); },
+       [&] { EXPECT_EQ(ItemOf(canvas, badge), nullptr); }},
+      {"the graphic enabled again", [&] { badge.SetEnabled(true); },
+       [&] { EXPECT_NE(ItemOf(canvas, badge), nullptr); }},
+      {"an object deactivated", [&] { panel.gameObject().SetActive(false); },
+       [&] { EXPECT_EQ(ItemOf(canvas, fill), nullptr); }},
+      {"the object active again", [&] { panel.gameObject().SetActive(true); },
+       [&] { EXPECT_NE(ItemOf(canvas, fill), nullptr); }},
+      {"a longer text pushes its neighbour", [&] { label->SetText("Victory for the tanks"); },
+       [&] { EXPECT_GT(ItemOf(canvas, icon)->screenRect.x, iconX + 50.0f); }},
+      {"a parent resized", [&] { panel.SetSizeDelta({400, 100}); },
+       [&] { ExpectSameRect(ItemOf(canvas, fill)->screenRect, {170, 400, 380, 80}, "fill"); }},
+      {"a group faded", [&] { fade->alpha = 0.25f; },
+       [&] { EXPECT_FLOAT_EQ(ItemOf(canvas, fill)->alpha, 0.25f); }},
+      {"a sibling reordered", [&] { backdrop.transform().SetAsLastSibling(); },
+       [&] { EXPECT_EQ(canvas.items().back().graphic, &backdrop); }},
+      {"the screen resized", [&] { Screen::Set(1080, 1920); },
+       [&] { ExpectSameRect(ItemOf(canvas, backdrop)->screenRect, {0, 0, 1080, 1920}, "backdrop"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.change();
+    Canvas::ForceUpdateCanvases();
+    c.check();
+    for (const CanvasItem& item : canvas.items()) {
+      ExpectSameRect(item.screenRect, item.graphic->rectTransform().ScreenRect(), item.graphic->gameObject().name());
+    }
+  }
+}
+
+}  // namespace
+}  // namespace platform::ui::testing
