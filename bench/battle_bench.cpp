@@ -26,7 +26,8 @@
 //                          one side's last unit to the result;
 //   warm_battle_allocs     battle_allocs of the second battle (-1 without one).
 // BM_BattleSimulation fights the same first battle with the interface switched off for the
-// battle frames (every canvas and the event system disabled) and no mixer: its frames are the
+// battle frames (every canvas and the event system disabled, canvases switched on in a frame
+// off again before the next) and no mixer: its frames are the
 // arena's simulation (units, crowd, projectiles, effects, animators, camera, routines) and the
 // null renderer recording the 3-D scene. It reports frame_median_us, frame_full_board_us,
 // full_board_frames and battle_allocs of that battle; its digest matches BM_FullBattle's, since
@@ -184,10 +185,12 @@ std::uint64_t BoardDigest(const CUnitManager& units) {
 // battle.
 class InterfaceSwitch {
  public:
+  // Also between the battle frames: the floating managers switch their canvases back on when
+  // they hand out a health bar, number or badge, and those canvases are interface too.
   void Off() {
-    std::vector<platform::ui::Canvas*> canvases;
-    platform::World::FindObjectsOfType<platform::ui::Canvas>(canvases);
-    for (platform::ui::Canvas* canvas : canvases) Disable(canvas);
+    canvases_.clear();
+    platform::World::FindObjectsOfType<platform::ui::Canvas>(canvases_);
+    for (platform::ui::Canvas* canvas : canvases_) Disable(canvas);
     if (platform::ui::EventSystem* events = platform::ui::EventSystem::current()) Disable(events);
   }
   void On() {
@@ -204,6 +207,7 @@ class InterfaceSwitch {
     disabled_.emplace_back(component);
   }
   std::vector<platform::Ref<platform::Component>> disabled_;
+  std::vector<platform::ui::Canvas*> canvases_;
 };
 
 // "kind:items" of every projectile and effect pool.
@@ -260,6 +264,7 @@ void Fight(CArenaLevelController& level, const std::function<void()>& frame, SBa
   const bool trace = std::getenv("BATTLE_BENCH_TRACE_ALLOCATIONS") != nullptr;
   const auto wallStart = std::chrono::steady_clock::now();
   for (int n = 0; n < FrameLimit && !ended; ++n) {
+    if (!interface) ui.Off();  // outside the frame's time and count
     const bool fullBoard = alive() == board;
     const long long allocationsBefore = allocations.load(std::memory_order_relaxed);
     if (trace) benchsupport::traceAllocations = true;

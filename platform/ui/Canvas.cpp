@@ -50,50 +50,40 @@ void Hook() {
 // counted by instance id, so one made where a destroyed one was is still a change.
 class Fingerprint {
  public:
+  // Each step is a bijection of the running value for a fixed word and of the word for a fixed
+  // running value, so a tree that differs from the last one in a single word always gives
+  // another fingerprint; the shift carries high bits down so later words mix with them.
   void Add(std::uint64_t v) {
-    // splitmix64 over the running value: every bit of every word reaches the whole result.
-    std::uint64_t z = (hash_ ^ v) + 0x9e3779b97f4a7c15ULL;
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-    hash_ = z ^ (z >> 31);
+    hash_ = (hash_ ^ v) * 0x9e3779b97f4a7c15ULL;
+    hash_ ^= hash_ >> 29;
   }
-  void Add(float v) {
+  static std::uint64_t Bits(float v) {
     std::uint32_t bits = 0;
     std::memcpy(&bits, &v, sizeof bits);
-    Add(static_cast<std::uint64_t>(bits));
+    return bits;
   }
+  void Add(float a, float b) { Add(Bits(a) << 32 | Bits(b)); }
+  void Add(float v) { Add(Bits(v)); }
   void Add(bool v) { Add(static_cast<std::uint64_t>(v ? 0x5bd1e995u : 0x1b873593u)); }
   void Add(int v) { Add(static_cast<std::uint64_t>(static_cast<std::uint32_t>(v))); }
-  void Add(glm::vec2 v) {
-    Add(v.x);
-    Add(v.y);
-  }
-  void Add(const glm::vec3& v) {
-    Add(v.x);
-    Add(v.y);
-    Add(v.z);
-  }
-  void Add(const glm::quat& q) {
-    Add(q.x);
-    Add(q.y);
-    Add(q.z);
-    Add(q.w);
-  }
+  void Add(glm::vec2 v) { Add(v.x, v.y); }
   void AddLayoutInputs(const Component& c) {
     const auto* e = dynamic_cast<const ILayoutElement*>(&c);
     if (e == nullptr) return;
-    Add(e->minWidth());
-    Add(e->preferredWidth());
-    Add(e->flexibleWidth());
-    Add(e->minHeight());
-    Add(e->preferredHeight());
-    Add(e->flexibleHeight());
+    Add(e->minWidth(), e->minHeight());
+    Add(e->preferredWidth(), e->preferredHeight());
+    Add(e->flexibleWidth(), e->flexibleHeight());
   }
   std::uint64_t value() const { return hash_; }
 
  private:
   std::uint64_t hash_ = 0x84222325cbf29ce4ULL;
 };
+
+// An instance id with a few flags in one word.
+std::uint64_t Tagged(int id, std::uint64_t flags) {
+  return static_cast<std::uint64_t>(static_cast<std::uint32_t>(id)) << 32 | flags;
+}
 
 void AddComponentState(Fingerprint& f, const Component& c, std::uint16_t kinds) {
   if ((kinds & KindRectTransform) != 0) {
@@ -154,20 +144,22 @@ void AddComponentState(Fingerprint& f, const Component& c, std::uint16_t kinds) 
 // `sized`: a layout group or fitter sizes this object, so its layout inputs count.
 void AddTree(Fingerprint& f, const Transform& t, bool sized) {
   const GameObject& o = t.gameObject();
-  f.Add(static_cast<std::uint64_t>(static_cast<std::uint32_t>(o.GetInstanceID())) << 8 | 0x7fu);
-  f.Add(o.activeSelf());
-  f.Add(o.activeInHierarchy());
-  f.Add(o.IsDestroyRequested());
-  if (!o.activeInHierarchy() || o.IsDestroyRequested()) return;  // nothing under it is read
-  f.Add(t.localPosition());
-  f.Add(t.localRotation());
-  f.Add(t.localScale());
+  const bool walked = o.activeInHierarchy() && !o.IsDestroyRequested();
+  f.Add(Tagged(o.GetInstanceID(), (o.activeSelf() ? 1u : 0u) | (o.activeInHierarchy() ? 2u : 0u) |
+                                      (o.IsDestroyRequested() ? 4u : 0u) | 0x100u));
+  if (!walked) return;  // nothing under it is read
+  const glm::vec3& p = t.localPosition();
+  const glm::quat& r = t.localRotation();
+  const glm::vec3& s = t.localScale();
+  f.Add(p.x, p.y);
+  f.Add(p.z, s.z);
+  f.Add(s.x, s.y);
+  f.Add(r.x, r.y);
+  f.Add(r.z, r.w);
   bool sizesChildren = false;
   bool fitted = false;
   for (const auto& c : o.components()) {
-    f.Add(c->GetInstanceID());
-    f.Add(c->enabled());
-    f.Add(c->IsDestroyRequested());
+    f.Add(Tagged(c->GetInstanceID(), (c->enabled() ? 1u : 0u) | (c->IsDestroyRequested() ? 2u : 0u) | 0x200u));
     if (c->IsDestroyRequested()) continue;
     const std::uint16_t kinds = KindsOf(*c);
     if (kinds == 0) continue;
@@ -182,7 +174,7 @@ void AddTree(Fingerprint& f, const Transform& t, bool sized) {
       if ((kinds & KindLayoutElement) != 0 && (kinds & KindLayoutGroup) == 0) f.AddLayoutInputs(*c);
     }
   }
-  f.Add(t.childCount());
+  f.Add(Tagged(t.childCount(), 0x300u));
   for (const Transform* child : t.children()) AddTree(f, *child, sizesChildren);
 }
 
@@ -276,8 +268,26 @@ UiEvent<>& Canvas::willRenderCanvases() {
 
 std::uint64_t Canvas::TreeFingerprint() const {
   Fingerprint f;
-  f.Add(Screen::width());
-  f.Add(Screen::height());
+  f.Add(Tagged(Screen::width(), static_cast<std::uint32_t>(Screen::height())));
+  // Above the root: the poses that place it in the world, and the groups and canvases that fade,
+  // lock or nest it.
+  for (const Transform* t = transform().parent(); t != nullptr; t = t->parent()) {
+    const glm::vec3& p = t->localPosition();
+    const glm::quat& r = t->localRotation();
+    const glm::vec3& s = t->localScale();
+    f.Add(Tagged(t->gameObject().GetInstanceID(), 0x400u));
+    f.Add(p.x, p.y);
+    f.Add(p.z, s.z);
+    f.Add(s.x, s.y);
+    f.Add(r.x, r.y);
+    f.Add(r.z, r.w);
+    for (const auto& c : t->gameObject().components()) {
+      const std::uint16_t kinds = KindsOf(*c);
+      if ((kinds & (KindCanvasGroup | KindCanvas)) == 0) continue;
+      f.Add(Tagged(c->GetInstanceID(), (c->enabled() ? 1u : 0u) | (c->IsDestroyRequested() ? 2u : 0u) | 0x500u));
+      AddComponentState(f, *c, kinds);
+    }
+  }
   AddTree(f, transform(), false);
   return f.value();
 }

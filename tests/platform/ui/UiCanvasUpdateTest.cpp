@@ -29,7 +29,11 @@ void ExpectSameRect(const Rect& got, const Rect& want, const std::string& what) 
 // Each change made between two updates shows in the list collected by the second one, and every
 // collected rectangle is the one its rect transform works out on demand.
 TEST_F(UiCanvasUpdate, ChangesShowInTheNextCollectedList) {
+  // The canvas is a root under a plain object whose group fades it.
+  GameObject* holder = GameObject::Create("Holder");
+  auto* holderFade = holder->AddComponent<CanvasGroup>();
   Canvas& canvas = MakeCanvas();
+  canvas.transform().SetParent(&holder->transform(), false);
   RectTransform& root = canvas.rectTransform();
   Image& backdrop = MakeImage("Backdrop", root, {0, 0});
   backdrop.rectTransform().SetAnchors({0, 0}, {1, 1});  // the whole screen
@@ -82,6 +86,11 @@ TEST_F(UiCanvasUpdate, ChangesShowInTheNextCollectedList) {
        [&] { ExpectSameRect(ItemOf(canvas, fill)->screenRect, {170, 400, 380, 80}, "fill"); }},
       {"a group faded", [&] { fade->alpha = 0.25f; },
        [&] { EXPECT_FLOAT_EQ(ItemOf(canvas, fill)->alpha, 0.25f); }},
+      {"a group above the canvas faded", [&] { holderFade->alpha = 0.5f; },
+       [&] {
+         EXPECT_FLOAT_EQ(ItemOf(canvas, backdrop)->alpha, 0.5f);
+         EXPECT_FLOAT_EQ(ItemOf(canvas, fill)->alpha, 0.125f);
+       }},
       {"a sibling reordered", [&] { backdrop.transform().SetAsLastSibling(); },
        [&] { EXPECT_EQ(canvas.items().back().graphic, &backdrop); }},
       {"the screen resized", [&] { Screen::Set(1080, 1920); },
