@@ -57,6 +57,12 @@ void IRenderer::BeginFrame(int width, int height) {
   if (frame_.particles.capacity() < kParticleRoom) frame_.particles.reserve(kParticleRoom);
   if (frame_.particleBatches.capacity() < kBatchRoom) frame_.particleBatches.reserve(kBatchRoom);
   if (frame_.commands.capacity() < kBatchRoom) frame_.commands.reserve(kBatchRoom);
+  // The same for the interface: a board's health bars, damage numbers and badges.
+  constexpr std::size_t kTextRoom = 512;
+  if (frame_.quads.capacity() < kBatchRoom * 4) frame_.quads.reserve(kBatchRoom * 4);
+  if (frame_.texts.capacity() < kTextRoom) frame_.texts.reserve(kTextRoom);
+  if (frame_.textRuns.capacity() < kTextRoom) frame_.textRuns.reserve(kTextRoom);
+  if (frame_.textBytes.capacity() < kTextRoom * 32) frame_.textBytes.reserve(kTextRoom * 32);
   frame_.width = width;
   frame_.height = height;
   cullingMask_ = 0xFFFFFFFFu;
