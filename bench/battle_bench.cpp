@@ -6,6 +6,7 @@
 //   frame_full_board_us    the same median over the frames that begin with every unit of both
 //                          sides alive (the board at its fullest);
 //   render_full_board_us   the renderer's share of those frames (median of its own time);
+//   mixer_full_board_us    the mixer's share of those frames (median of its own time);
 //   full_board_frames      how many frames began with every unit alive;
 //   allocs_per_frame       heap allocations per frame of the fight after its first second (while
 //                          both sides have units standing), counted by the replaced global
@@ -136,6 +137,7 @@ struct SBattleRun {
   std::vector<double> frameSeconds;
   std::vector<double> fullBoardSeconds;
   std::vector<double> fullBoardRenderSeconds;
+  std::vector<double> fullBoardMixSeconds;
   long long allocationsAfterFirstSecond = 0;
   int framesAfterFirstSecond = 0;
   long long battleAllocations = 0;
@@ -154,8 +156,9 @@ struct SBattlePair {
   bool warmFought = false;
 };
 
-// Frame hooks shared with the frame function: the renderer's time of the last frame.
+// Frame hooks shared with the frame function: the renderer's and the mixer's time of the last frame.
 double g_renderSeconds = 0.0;
+double g_mixSeconds = 0.0;
 
 std::uint64_t Mix(std::uint64_t hash, std::uint64_t value) {
   hash ^= value + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2);
@@ -261,6 +264,7 @@ void Fight(CArenaLevelController& level, const std::function<void()>& frame, SBa
   run.frameSeconds.reserve(FrameLimit);
   run.fullBoardSeconds.reserve(FrameLimit);
   run.fullBoardRenderSeconds.reserve(FrameLimit);
+  run.fullBoardMixSeconds.reserve(FrameLimit);
   const bool trace = std::getenv("BATTLE_BENCH_TRACE_ALLOCATIONS") != nullptr;
   const auto wallStart = std::chrono::steady_clock::now();
   for (int n = 0; n < FrameLimit && !ended; ++n) {
@@ -276,6 +280,7 @@ void Fight(CArenaLevelController& level, const std::function<void()>& frame, SBa
     if (fullBoard) {
       run.fullBoardSeconds.push_back(seconds);
       run.fullBoardRenderSeconds.push_back(g_renderSeconds);
+      run.fullBoardMixSeconds.push_back(g_mixSeconds);
     }
     const long long made = allocations.load(std::memory_order_relaxed) - allocationsBefore;
     if (!ended) {
@@ -318,7 +323,9 @@ SBattlePair RunBattle(unsigned seed, bool interface) {
       platform::RenderSystem::Render(renderer);
       g_renderSeconds = CpuSeconds() - start;
     });
+    const double mixStart = CpuSeconds();
     if (mixer) platform::audio::AudioSystem::Mix(1.0 / 60.0);  // the mixer runs as in the game's frame loop
+    g_mixSeconds = CpuSeconds() - mixStart;
   };
   CGameController::Instance()->GameSystemManager()->LoadGameSystem(EGameSystemType::Arena, false, {});
   for (int i = 0; i < 5; ++i) frame();
@@ -380,6 +387,7 @@ void BM_FullBattle(benchmark::State& state) {
     sums["frame_median_us"] += Median(run.frameSeconds) * 1e6;
     sums["frame_full_board_us"] += Median(run.fullBoardSeconds) * 1e6;
     sums["render_full_board_us"] += Median(run.fullBoardRenderSeconds) * 1e6;
+    sums["mixer_full_board_us"] += Median(run.fullBoardMixSeconds) * 1e6;
     sums["full_board_frames"] += static_cast<double>(run.fullBoardSeconds.size());
     sums["allocs_per_frame"] += PerFrame(run.allocationsAfterFirstSecond, run.framesAfterFirstSecond);
     sums["battle_allocs"] += static_cast<double>(run.battleAllocations);
