@@ -13,7 +13,12 @@ namespace platform {
 namespace {
 
 std::vector<ParticleSystem*>& Registry() {
-  static std::vector<ParticleSystem*> all;
+  // Room for a battle's worth of enabled systems, so the first battle's bursts do not grow it.
+  static std::vector<ParticleSystem*> all = [] {
+    std::vector<ParticleSystem*> room;
+    room.reserve(1024);
+    return room;
+  }();
   return all;
 }
 
@@ -53,7 +58,11 @@ void ParticleSystem::ForSelfAndChildren(bool withChildren, F&& f) {
   if (!withChildren || transform().childCount() == 0) return;
   // One scratch list for every call (main thread only; the actions never recurse into here), so
   // playing and stopping pooled effects allocates nothing once warm.
-  static std::vector<ParticleSystem*> children;
+  static std::vector<ParticleSystem*> children = [] {
+    std::vector<ParticleSystem*> room;
+    room.reserve(64);  // more emitters than any effect has, so the first big burst grows nothing
+    return room;
+  }();
   children.clear();
   CollectChildren(transform(), children);
   for (ParticleSystem* p : children) f(*p);
@@ -191,6 +200,7 @@ void ParticleSystem::DrawAll(IRenderer& renderer) {
 
 void ParticleSystem::OnEnabled() {
   Reserve();
+  DefaultMaterial();  // made with the first system, not at its first draw
   Registry().push_back(this);
   if (main.playOnAwake) Play(false);
 }
