@@ -5,6 +5,7 @@
 #include "engine/core/CExtension.h"
 #include "engine/core/CMath.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
@@ -13,6 +14,18 @@
 #include "platform/render/Font.h"
 
 namespace Cobaltfern {
+namespace {
+
+// Takes the presses that land on the screen, so none falls through to what it covers.
+class CUiLoadingScreenBlocker final : public platform::Component,
+                                      public platform::ui::IPointerDownHandler,
+                                      public platform::ui::IPointerClickHandler {
+ public:
+  void OnPointerDown(platform::ui::PointerEventData&) override {}
+  void OnPointerClick(platform::ui::PointerEventData&) override {}
+};
+
+}  // namespace
 
 void CUiLoadingScreen::StartLoading() {
   if (loadingRoutine) return;
@@ -39,6 +52,9 @@ void CUiLoadingScreen::Build(platform::GameObject& parent) {
   auto* canvas = root.gameObject().AddComponent<platform::ui::Canvas>();
   canvas->sortingOrder = SortingOrder;
   root.gameObject().AddComponent<platform::ui::CanvasScaler>();
+  // While it shows, its background takes every press: nothing under it (the menus, the board)
+  // sees one before the game has started. Hidden, its group lets them all through.
+  root.gameObject().AddComponent<platform::ui::GraphicRaycaster>();
   auto* screen = root.gameObject().AddComponent<CUiLoadingScreen>();
   screen->canvasGroup = root.gameObject().AddComponent<platform::ui::CanvasGroup>();
   ZuvoEngine::CExtension::SetEnableCanvas(screen->canvasGroup, false);
@@ -47,6 +63,7 @@ void CUiLoadingScreen::Build(platform::GameObject& parent) {
   back.SetAnchors(glm::vec2(0.0f), glm::vec2(1.0f));
   back.SetSizeDelta(glm::vec2(0.0f));
   back.gameObject().AddComponent<platform::ui::Image>()->SetColor(platform::Color(0.118f, 0.165f, 0.267f, 1.0f));
+  back.gameObject().AddComponent<CUiLoadingScreenBlocker>();
 
   RectTransform& title = CreateUiObject("Title", &root);
   title.SetAnchors(glm::vec2(0.5f, 0.6f), glm::vec2(0.5f, 0.6f));

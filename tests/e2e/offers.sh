@@ -9,26 +9,16 @@
 #      reports "RateUs" (Custom, SkippedRating) and pays nothing; the close button leaves;
 #   4. level 9: the boss warning announces level 10, opens and closes by itself.
 set -euo pipefail
-game="$1"
-rich_save="$(dirname "$game")/rich_save"
-dir="$(mktemp -d)"
-trap 'rm -rf "$dir"' EXIT
-fail() { echo "offers: $*"; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" offers "$@"
 [ -x "$rich_save" ] || fail "no rich_save beside the game"
 
 # run NAME COINS LEVEL FRAMES SCRIPT...: a headless run from a record past the tutorial, which must
 # end with exit code 0.
 run() {
-  local name="$1" coins="$2" level="$3" frames="$4"
-  shift 4
-  local data="$dir/$name"
-  mkdir -p "$data/sdk"
-  echo '{"rewarded_available": true, "show_outcome": "rewarded"}' > "$data/sdk/ads.json"
-  "$rich_save" "$data" "$coins" "$level" || fail "$name: rich_save failed"
-  printf '%s\n' "$@" > "$dir/$name.txt"
-  local code=0
-  "$game" --headless --frames "$frames" --data-dir "$data" --seed 5 --script "$dir/$name.txt" >"$dir/$name.out" 2>&1 || code=$?
-  [ "$code" = 0 ] || fail "$name: exit code $code: $(grep 'Script line' "$data/cobaltfern.log" || tail -5 "$dir/$name.out")"
+  local data="$dir/$1"
+  "$rich_save" "$data" "$2" "$3" || fail "$1: rich_save failed"
+  ads "$data" rewarded
+  play "$data" "$1" "$4" 5 "${@:5}"
 }
 count() { grep -c -F "$1" "$2" || true; }
 

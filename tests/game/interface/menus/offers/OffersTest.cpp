@@ -40,6 +40,7 @@
 #include "platform/sdk/Analytics.h"
 #include "platform/ui/Selectable.h"
 #include "tests/game/interface/menus/GameMenuFixture.h"
+#include "tests/game/interface/menus/TestVideos.h"
 
 namespace Cobaltfern::menutest {
 namespace {
@@ -287,7 +288,7 @@ TEST_F(CrossPromo, ItsCloseButtonAndTheBackKeyLeaveWithoutAReward) {
 
 // ---- earn extra units ----
 
-class EarnExtra : public Offers {
+class EarnExtra : public Offers, protected TestVideos {
  protected:
   void Open(EUnitType type) {
     manager->OpenEarnExtraUnits(type);
@@ -295,17 +296,8 @@ class EarnExtra : public Offers {
     ASSERT_TRUE(TakesPresses("MenuEarnExtraUnits/ButtonAd"));
     menu = manager->GetExistingMenu<CMenuEarnExtraUnits>(ToId(EMenuId::EarnExtraUnits));
     ASSERT_NE(menu, nullptr);
-    menu->adButton->rewardedPlayer = [this](std::function<void()> onFinish, std::function<void()> onFailed) {
-      ++videos;
-      pending = {std::move(onFinish), std::move(onFailed)};
-    };
+    menu->adButton->rewardedPlayer = VideoPlayer();
     log.Clear();
-  }
-  void Answer(bool paid) {
-    ASSERT_TRUE(pending.has_value());
-    auto callbacks = std::move(*pending);
-    pending.reset();
-    (paid ? callbacks.first : callbacks.second)();
   }
   // Player units until only `free` more fit.
   void FillUnits(int free) {
@@ -316,8 +308,6 @@ class EarnExtra : public Offers {
   }
 
   CMenuEarnExtraUnits* menu = nullptr;
-  int videos = 0;
-  std::optional<std::pair<std::function<void()>, std::function<void()>>> pending;
 };
 
 TEST_F(EarnExtra, APaidPurchaseOpensItAndAVideoThatPaysGivesTheUnitsOnce) {
@@ -329,15 +319,14 @@ TEST_F(EarnExtra, APaidPurchaseOpensItAndAVideoThatPaysGivesTheUnitsOnce) {
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(menu->UnitType(), EUnitType::Tank);
   const std::vector<EUnit> offered = menu->GetRewardUnits();
-  ASSERT_GE(offered.size(), 2u);
-  EXPECT_EQ(menu->unit1->Shown(), offered[0]);
-  EXPECT_EQ(menu->unit2->Shown(), offered[1]);
+  // Every unit the offer grants has its card (the usual offer grants three).
+  ASSERT_EQ(offered.size(), 3u);
+  const std::vector<CUiUnit*> shown = menu->ShownCards();
+  ASSERT_EQ(shown.size(), offered.size());
+  for (std::size_t i = 0; i < offered.size(); ++i) EXPECT_EQ(shown[i]->Shown(), offered[i]) << "card " << i;
   // This source has no free first offer: the video look.
   EXPECT_TRUE(menu->adButton->icon.Image()->enabled());
-  menu->adButton->rewardedPlayer = [this](std::function<void()> onFinish, std::function<void()> onFailed) {
-    ++videos;
-    pending = {std::move(onFinish), std::move(onFailed)};
-  };
+  menu->adButton->rewardedPlayer = VideoPlayer();
   log.Clear();
   const int before = PlayerUnits();
 
