@@ -24,6 +24,8 @@ run extra 1000 5 400 $'at 1 wait-for ui MenuArena/ButtonUnitTank 1200\nat +10 ta
 grep -q 'Menu MenuEarnExtraUnits open' "$dir/extra/cobaltfern.log" || fail "extra: the offer did not open"
 check extra "navy panel" 70 640 30 42 68
 check extra "green video button" 540 350 60 195 106
+# A card for each of the three units the offer grants, side by side.
+for x in 168 360 552; do check extra "unit card" "$x" 640 45 60 92; done
 
 run promo 0 10 700 $'at 1 wait-for ui TrayIcons/ButtonCrossPromo 1200\nat +10 tap ui TrayIcons/ButtonCrossPromo'
 grep -q 'Menu MenuCrossPromo open' "$dir/promo/cobaltfern.log" || fail "promo: the menu did not open"
