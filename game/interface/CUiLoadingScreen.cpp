@@ -4,6 +4,7 @@
 
 #include "engine/core/CExtension.h"
 #include "engine/core/CMath.h"
+#include "game/interface/CPressCatcher.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
@@ -14,18 +15,6 @@
 #include "platform/render/Font.h"
 
 namespace Cobaltfern {
-namespace {
-
-// Takes the presses that land on the screen, so none falls through to what it covers.
-class CUiLoadingScreenBlocker final : public platform::Component,
-                                      public platform::ui::IPointerDownHandler,
-                                      public platform::ui::IPointerClickHandler {
- public:
-  void OnPointerDown(platform::ui::PointerEventData&) override {}
-  void OnPointerClick(platform::ui::PointerEventData&) override {}
-};
-
-}  // namespace
 
 void CUiLoadingScreen::StartLoading() {
   if (loadingRoutine) return;
@@ -63,7 +52,7 @@ void CUiLoadingScreen::Build(platform::GameObject& parent) {
   back.SetAnchors(glm::vec2(0.0f), glm::vec2(1.0f));
   back.SetSizeDelta(glm::vec2(0.0f));
   back.gameObject().AddComponent<platform::ui::Image>()->SetColor(platform::Color(0.118f, 0.165f, 0.267f, 1.0f));
-  back.gameObject().AddComponent<CUiLoadingScreenBlocker>();
+  back.gameObject().AddComponent<CPressCatcher>();
 
   RectTransform& title = CreateUiObject("Title", &root);
   title.SetAnchors(glm::vec2(0.5f, 0.6f), glm::vec2(0.5f, 0.6f));

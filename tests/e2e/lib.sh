@@ -38,3 +38,7 @@ drag() {
 
 # lines_after COPY LOG: the lines LOG gained since COPY was taken of it.
 lines_after() { tail -n +"$(( $(wc -l < "$1") + 1 ))" "$2"; }
+
+# press PATH MAX WAIT: the script lines that wait (up to MAX frames) until the element at PATH
+# takes presses, then press it WAIT frames later.
+press() { printf '%s\n' "at +1 wait-for ui $1 $2" "at +$3 tap ui $1"; }

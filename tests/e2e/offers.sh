@@ -23,9 +23,7 @@ run() {
 count() { grep -c -F "$1" "$2" || true; }
 
 # 1. Extra units by video.
-run extra 1000 5 3000 \
-  "at 1 wait-for ui MenuArena/ButtonUnitTank 1200" "at +10 tap ui MenuArena/ButtonUnitTank" \
-  "at +1 wait-for ui MenuEarnExtraUnits/ButtonAd 600" "at +10 tap ui MenuEarnExtraUnits/ButtonAd" \
+run extra 1000 5 3000 "$(press MenuArena/ButtonUnitTank 1200 10; press MenuEarnExtraUnits/ButtonAd 600 10)" \
   "at +1 wait-for ui MenuArena/ButtonFight 600" "at +10 quit"
 log="$dir/extra/cobaltfern.log"
 events="$dir/extra/sdk/analytics.jsonl"
@@ -42,11 +40,8 @@ board="$(grep 'Arena board: ' "$log" | tail -n 1)"
 [ "$(grep -o ' Player (' <<<"$board" | wc -l)" = 4 ] || fail "extra: not four player units in the next run: $board"
 
 # 2. The cross-promotion from the tray.
-run promo 0 10 3000 \
-  "at 1 wait-for ui TrayIcons/ButtonCrossPromo 1200" "at +10 tap ui TrayIcons/ButtonCrossPromo" \
-  "at +1 wait-for ui MenuCrossPromo/ButtonDownload 600" "at +10 tap ui MenuCrossPromo/ButtonDownload" \
-  "at +5 ui-tree" "at +1 focus-lost" "at +30 focus-gained" \
-  "at +1 wait-for ui MenuCrossPromo/ButtonClose 600" "at +10 tap ui MenuCrossPromo/ButtonClose" \
+run promo 0 10 3000 "$(press TrayIcons/ButtonCrossPromo 1200 10; press MenuCrossPromo/ButtonDownload 600 10)" \
+  "at +5 ui-tree" "at +1 focus-lost" "at +30 focus-gained" "$(press MenuCrossPromo/ButtonClose 600 10)" \
   "at +1 wait-for ui MenuArena/ButtonFight 600" "at +10 quit"
 log="$dir/promo/cobaltfern.log"
 link="$(grep -o '"storeLink": *"[^"]*"' "$(dirname "$0")/../../assets/Resources/Content/ConfigCrossPromo.json" | sed 's/.*: *"//; s/"$//')"
@@ -58,8 +53,7 @@ grep -q '"CurrencySource":"CrossPromo"' "$dir/promo/sdk/analytics.jsonl" && fail
 [ "$(count 'Menu MenuCrossPromo closed' "$log")" = 1 ] || fail "promo: the menu did not close"
 
 # 3. The rating request on entering level 11.
-run rate 0 11 3000 \
-  "at 1 wait-for ui MenuRateUs/ButtonRateUs 1200" "at +10 tap ui MenuRateUs/ButtonRateUs" \
+run rate 0 11 3000 "$(press MenuRateUs/ButtonRateUs 1200 10)" \
   "at +1 focus-lost" "at +5 focus-gained" \
   "at +10 tap ui MenuRateUs/ButtonClose" "at +1 wait-for ui MenuArena/ButtonFight 600" "at +10 quit"
 log="$dir/rate/cobaltfern.log"
