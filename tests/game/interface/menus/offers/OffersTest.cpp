@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -36,6 +37,7 @@
 #include "game/interface/widgets/CUiNumber.h"
 #include "game/services/CAnalytics.h"
 #include "platform/core/Application.h"
+#include "platform/core/Resources.h"
 #include "platform/core/Task.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/ui/Selectable.h"
@@ -402,6 +404,33 @@ TEST_F(EarnExtra, AVideoThatEndsAfterItsOfferClosedGivesNothing) {
   Until([&] { return !Active(EMenuId::EarnExtraUnits); }, 60);
   Answer(true);
   EXPECT_EQ(PlayerUnits(), before);
+}
+
+// An offer shows a card for each unit it grants, also when a type's list grants more units than
+// the row has cards; the cards a smaller offer leaves over are hidden.
+TEST_F(EarnExtra, EachOfferedUnitHasItsCardWhateverTheirNumber) {
+  constexpr const char* kConfig = "Content/ConfigEarnExtraUnits";
+  nlohmann::json config = *platform::Resources::LoadJson(kConfig);
+  config["rewardsHelicopter"].push_back(config["rewardsHelicopter"][0]);  // four rewards of one unit each
+  platform::Resources::OverrideJson(kConfig, std::make_shared<const nlohmann::json>(config));
+  platform::Resources::ClearCache();
+  struct Restore {
+    ~Restore() {
+      platform::Resources::OverrideJson(kConfig, nullptr);
+      platform::Resources::ClearCache();
+    }
+  } restore;
+  EnterArena(5);
+  for (EUnitType type : {EUnitType::Tank, EUnitType::Helicopter, EUnitType::Tank}) {
+    Open(type);
+    const std::vector<EUnit> offered = menu->GetRewardUnits();
+    ASSERT_EQ(offered.size(), type == EUnitType::Tank ? 3u : 4u);
+    const std::vector<CUiUnit*> shown = menu->ShownCards();
+    ASSERT_EQ(shown.size(), offered.size()) << "cards for the " << (type == EUnitType::Tank ? "tank" : "helicopter") << " offer";
+    for (std::size_t i = 0; i < offered.size(); ++i) EXPECT_EQ(shown[i]->Shown(), offered[i]) << "card " << i;
+    manager->CloseMenu(ToId(EMenuId::EarnExtraUnits));
+    Until([&] { return !Active(EMenuId::EarnExtraUnits); }, 120);
+  }
 }
 
 // ---- rate us ----
