@@ -42,3 +42,14 @@ lines_after() { tail -n +"$(( $(wc -l < "$1") + 1 ))" "$2"; }
 # press PATH MAX WAIT: the script lines that wait (up to MAX frames) until the element at PATH
 # takes presses, then press it WAIT frames later.
 press() { printf '%s\n' "at +1 wait-for ui $1 $2" "at +$3 tap ui $1"; }
+
+# later_battles WAIT: the script lines of a player between battles who fights, closes the wheel,
+# buys a helicopter, fights again and closes the wheel again (each press WAIT frames after its
+# button takes presses).
+later_battles() {
+  press MenuArena/ButtonFight 3600 "$1"
+  press MenuArenaWheel/ButtonClose 7200 30
+  press MenuArena/ButtonUnitHelicopter 3600 "$1"
+  press MenuArena/ButtonFight 3600 "$1"
+  press MenuArenaWheel/ButtonClose 7200 30
+}

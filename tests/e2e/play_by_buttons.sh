@@ -29,23 +29,13 @@ at +30 tap ui MenuArenaWheel/ButtonClaim
 at +1 wait-for ui MenuArena/ButtonUnitTank 3600
 at +2 tap ui MenuArena/ButtonUnitTank
 SCRIPT
-{ drag 0 0 1 0 5; drag 1 0 1 2 20; } >> "$dir/play.txt"
-cat >> "$dir/play.txt" <<'SCRIPT'
-at +1 wait-for ui MenuArena/ButtonFight 600
-at +2 tap ui MenuArena/ButtonFight
-at +1 wait-for ui MenuArenaWheel/ButtonClose 7200
-at +30 tap ui MenuArenaWheel/ButtonClose
-at +1 wait-for ui MenuArena/ButtonUnitHelicopter 3600
-at +2 tap ui MenuArena/ButtonUnitHelicopter
-at +1 wait-for ui MenuArena/ButtonFight 600
-at +2 tap ui MenuArena/ButtonFight
-at +1 wait-for ui MenuArenaWheel/ButtonClose 7200
-at +30 tap ui MenuArenaWheel/ButtonClose
-at +1 wait-for ui MenuArena/ButtonUnitTank 3600
-at +2 tap ui MenuArena/ButtonUnitTank
-at +1 wait-for ui MenuArena/ButtonFight 3600
-at +5 quit
-SCRIPT
+{
+  drag 0 0 1 0 5
+  drag 1 0 1 2 20
+  later_battles 2
+  press MenuArena/ButtonUnitTank 3600 2
+  printf '%s\n' "at +1 wait-for ui MenuArena/ButtonFight 3600" "at +5 quit"
+} >> "$dir/play.txt"
 code=0
 "$game" --headless --frames 40000 --data-dir "$data" --seed 5 --script "$dir/play.txt" >"$dir/first.out" 2>&1 || code=$?
 

@@ -30,24 +30,9 @@ at +1 wait-for ui MenuArena/ButtonUnitTank 3600
 at +1 tap ui MenuArena/ButtonUnitTank
 SCRIPT
 # 6: the merge; 7: the merged tank to the front row
-{ drag 0 0 1 0 30; drag 1 0 1 2 30; } >> "$dir/play.txt"
-cat >> "$dir/play.txt" <<'SCRIPT'
-# 8: the second battle
-at +20 wait-for ui MenuArena/ButtonFight
-at +1 tap ui MenuArena/ButtonFight
-at +1 wait-for ui MenuArenaWheel/ButtonClose 7200
-at +30 tap ui MenuArenaWheel/ButtonClose
-# 9: a helicopter
-at +1 wait-for ui MenuArena/ButtonUnitHelicopter 3600
-at +1 tap ui MenuArena/ButtonUnitHelicopter
-# 10: the third battle
-at +1 wait-for ui MenuArena/ButtonFight
-at +1 tap ui MenuArena/ButtonFight
-at +1 wait-for ui MenuArenaWheel/ButtonClose 7200
-at +30 tap ui MenuArenaWheel/ButtonClose
-at +1 wait-for ui MenuArena/ButtonFight 3600
-at +5 quit
-SCRIPT
+# 8-10: the second battle, a helicopter, the third battle
+{ drag 0 0 1 0 30; drag 1 0 1 2 30; later_battles 1; } >> "$dir/play.txt"
+printf '%s\n' "at +1 wait-for ui MenuArena/ButtonFight 3600" "at +5 quit" >> "$dir/play.txt"
 code=0
 "$game" --headless --frames 40000 --data-dir "$data" --seed 3 --script "$dir/play.txt" >"$dir/first.out" 2>&1 || code=$?
 # The gear's press is the one line that must fail: the overlay covers it.
