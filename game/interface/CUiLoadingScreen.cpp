@@ -4,7 +4,9 @@
 
 #include "engine/core/CExtension.h"
 #include "engine/core/CMath.h"
+#include "game/interface/CPressCatcher.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
@@ -39,6 +41,9 @@ void CUiLoadingScreen::Build(platform::GameObject& parent) {
   auto* canvas = root.gameObject().AddComponent<platform::ui::Canvas>();
   canvas->sortingOrder = SortingOrder;
   root.gameObject().AddComponent<platform::ui::CanvasScaler>();
+  // While it shows, its background takes every press: nothing under it (the menus, the board)
+  // sees one before the game has started. Hidden, its group lets them all through.
+  root.gameObject().AddComponent<platform::ui::GraphicRaycaster>();
   auto* screen = root.gameObject().AddComponent<CUiLoadingScreen>();
   screen->canvasGroup = root.gameObject().AddComponent<platform::ui::CanvasGroup>();
   ZuvoEngine::CExtension::SetEnableCanvas(screen->canvasGroup, false);
@@ -47,6 +52,7 @@ void CUiLoadingScreen::Build(platform::GameObject& parent) {
   back.SetAnchors(glm::vec2(0.0f), glm::vec2(1.0f));
   back.SetSizeDelta(glm::vec2(0.0f));
   back.gameObject().AddComponent<platform::ui::Image>()->SetColor(platform::Color(0.118f, 0.165f, 0.267f, 1.0f));
+  back.gameObject().AddComponent<CPressCatcher>();
 
   RectTransform& title = CreateUiObject("Title", &root);
   title.SetAnchors(glm::vec2(0.5f, 0.6f), glm::vec2(0.5f, 0.6f));

@@ -8,34 +8,26 @@
 #   2. the same with a video that fails: nothing is drawn, the claim button takes presses again,
 #      the hint below the panel closes the roulette, and "RandomUnitForFree" says Ad False.
 set -euo pipefail
-game="$1"
-rich_save="$(dirname "$game")/rich_save"
-dir="$(mktemp -d)"
-trap 'rm -rf "$dir"' EXIT
-fail() { echo "airdrop: $*"; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" airdrop "$@"
 [ -x "$rich_save" ] || fail "no rich_save beside the game"
 
 # The crate stands left of the board's cells on the player's half (its middle 0.55 up).
 crate="world -4.8 0.55 -4"
-run() {  # run DATA NAME SCRIPT...: a headless run that must end with exit code 0
-  local data="$1" name="$2"
-  shift 2
-  printf '%s\n' "$@" > "$dir/$name.txt"
-  local code=0
-  "$game" --headless --frames 20000 --data-dir "$data" --seed 7 --script "$dir/$name.txt" >"$dir/$name.out" 2>&1 || code=$?
-  [ "$code" = 0 ] || fail "$name: exit code $code: $(grep 'Script line' "$data/cobaltfern.log" || tail -5 "$dir/$name.out")"
+run() { play "$1" "$2" 20000 7 "${@:3}"; }  # run DATA NAME SCRIPT...
+# record DATA OUTCOME: a record at level 4 whose rewarded videos end OUTCOME.
+record() {
+  "$rich_save" "$1" 0 4 || fail "rich_save failed"
+  ads "$1" "$2"
 }
+# The finger on the crate once the arena shows, then on the roulette's claim.
+mapfile -t open_and_claim < <(printf '%s\n' "at 60 wait-for ui MenuArena/ButtonFight" "at +90 down $crate" "at +1 up $crate";
+  press MenuUnitForFree/ButtonClaim 600 30)
 player_units() { grep -o 'Arena board: .*' "$1" | tail -n 1 | grep -o 'Player ([0-9], [0-9])' | wc -l; }
 
 # 1. A video that pays.
 data="$dir/paid"
-"$rich_save" "$data" 0 4 || fail "rich_save failed"
-mkdir -p "$data/sdk"
-echo '{"rewarded_available": true, "show_outcome": "rewarded"}' > "$data/sdk/ads.json"
-run "$data" paid \
-  "at 60 wait-for ui MenuArena/ButtonFight" "at +90 down $crate" "at +1 up $crate" \
-  "at +1 wait-for ui MenuUnitForFree/ButtonClaim 600" "at +30 tap ui MenuUnitForFree/ButtonClaim" \
-  "at +1 wait-for ui MenuArena/ButtonFight 1800" "at +60 quit"
+record "$data" rewarded
+run "$data" paid "${open_and_claim[@]}" "at +1 wait-for ui MenuArena/ButtonFight 1800" "at +60 quit"
 log="$data/cobaltfern.log"
 events="$data/sdk/analytics.jsonl"
 grep -q 'Airdrop: a crate dropped onto the arena' "$log" || fail "paid: no crate dropped"
@@ -60,15 +52,9 @@ run "$data" paid-next "at 60 wait-for ui MenuArena/ButtonFight" "at +120 quit"
 
 # 2. A video that fails: nothing is given, the button is pressed again, the hint closes.
 data="$dir/failed"
-"$rich_save" "$data" 0 4 || fail "rich_save failed"
-mkdir -p "$data/sdk"
-echo '{"rewarded_available": true, "show_outcome": "failed"}' > "$data/sdk/ads.json"
-run "$data" failed \
-  "at 60 wait-for ui MenuArena/ButtonFight" "at +90 down $crate" "at +1 up $crate" \
-  "at +1 wait-for ui MenuUnitForFree/ButtonClaim 600" "at +30 tap ui MenuUnitForFree/ButtonClaim" \
-  "at +1 wait-for ui MenuUnitForFree/ButtonClaim 600" "at +10 tap ui MenuUnitForFree/ButtonClaim" \
-  "at +1 wait-for ui MenuUnitForFree/TapToContinue 600" "at +10 tap ui MenuUnitForFree/TapToContinue" \
-  "at +1 wait-for ui MenuArena/ButtonFight 600" "at +30 quit"
+record "$data" failed
+mapfile -t again_and_leave < <(press MenuUnitForFree/ButtonClaim 600 10; press MenuUnitForFree/TapToContinue 600 10)
+run "$data" failed "${open_and_claim[@]}" "${again_and_leave[@]}" "at +1 wait-for ui MenuArena/ButtonFight 600" "at +30 quit"
 log="$data/cobaltfern.log"
 events="$data/sdk/analytics.jsonl"
 [ "$(grep -c '"event":"FailedRewardedAd","params":{"AdSource":"UnitForFree"' "$events")" = 2 ] \

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The back key opens the exit dialog through its opening animation; two presses in one frame give
 # one dialog; "No" closes it and the game goes on; "Yes" quits through the quit path with the
-# record saved and exit code 0.
+# record saved and exit code 0. In the middle of the tutorial the dialog shows over its overlay and
+# takes its presses; after "No" the step goes on.
 set -euo pipefail
 game="$1"
 rich_save="$(dirname "$game")/rich_save"
@@ -49,4 +50,22 @@ grep -q '"event":"QuitGame"' "$data/sdk/analytics.jsonl" || fail "QuitGame was n
 printf 'at 100 quit\n' > "$dir/check.txt"
 "$game" --headless --frames 200 --data-dir "$data" --script "$dir/check.txt" >/dev/null 2>&1
 grep -o 'Arena board: .*' "$log" | tail -n 1 | grep -q 'Tank_01_Pershing Player' || fail "the tank bought before quitting is gone"
+# A new player in the tutorial's buy step: the dialog opens above the overlay and answers; the
+# step's button takes its press again afterwards.
+rm -rf "$data"
+cat > "$dir/tutorial.txt" <<'SCRIPT'
+at 1 wait-for ui TutorialHighlight/Blocker
+at +1 wait-for ui MenuArena/ButtonUnitTank
+at +1 back
+at +1 wait-for ui MenuBasicDialog/ButtonNegative 200
+at +1 tap ui MenuBasicDialog/ButtonNegative
+at +1 wait-for ui MenuArena/ButtonUnitTank 200
+at +1 tap ui MenuArena/ButtonUnitTank
+at +30 quit
+SCRIPT
+code=0
+"$game" --headless --frames 2000 --data-dir "$data" --script "$dir/tutorial.txt" >"$dir/tutorial.out" 2>&1 || code=$?
+[ "$code" = 0 ] || fail "the dialog over the tutorial: exit code $code: $(grep 'Script line' "$log" || tail -5 "$dir/tutorial.out")"
+grep -q 'Menu MenuBasicDialog closed' "$log" || fail "No did not close the dialog over the tutorial"
+grep -q '"Info":"BuyFirstUnit_2"' "$data/sdk/analytics.jsonl" || fail "the buy step did not go on after the dialog"
 echo "exit_dialog: ok"

@@ -9,33 +9,21 @@
 #      reports "RateUs" (Custom, SkippedRating) and pays nothing; the close button leaves;
 #   4. level 9: the boss warning announces level 10, opens and closes by itself.
 set -euo pipefail
-game="$1"
-rich_save="$(dirname "$game")/rich_save"
-dir="$(mktemp -d)"
-trap 'rm -rf "$dir"' EXIT
-fail() { echo "offers: $*"; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" offers "$@"
 [ -x "$rich_save" ] || fail "no rich_save beside the game"
 
 # run NAME COINS LEVEL FRAMES SCRIPT...: a headless run from a record past the tutorial, which must
 # end with exit code 0.
 run() {
-  local name="$1" coins="$2" level="$3" frames="$4"
-  shift 4
-  local data="$dir/$name"
-  mkdir -p "$data/sdk"
-  echo '{"rewarded_available": true, "show_outcome": "rewarded"}' > "$data/sdk/ads.json"
-  "$rich_save" "$data" "$coins" "$level" || fail "$name: rich_save failed"
-  printf '%s\n' "$@" > "$dir/$name.txt"
-  local code=0
-  "$game" --headless --frames "$frames" --data-dir "$data" --seed 5 --script "$dir/$name.txt" >"$dir/$name.out" 2>&1 || code=$?
-  [ "$code" = 0 ] || fail "$name: exit code $code: $(grep 'Script line' "$data/cobaltfern.log" || tail -5 "$dir/$name.out")"
+  local data="$dir/$1"
+  "$rich_save" "$data" "$2" "$3" || fail "$1: rich_save failed"
+  ads "$data" rewarded
+  play "$data" "$1" "$4" 5 "${@:5}"
 }
 count() { grep -c -F "$1" "$2" || true; }
 
 # 1. Extra units by video.
-run extra 1000 5 3000 \
-  "at 1 wait-for ui MenuArena/ButtonUnitTank 1200" "at +10 tap ui MenuArena/ButtonUnitTank" \
-  "at +1 wait-for ui MenuEarnExtraUnits/ButtonAd 600" "at +10 tap ui MenuEarnExtraUnits/ButtonAd" \
+run extra 1000 5 3000 "$(press MenuArena/ButtonUnitTank 1200 10; press MenuEarnExtraUnits/ButtonAd 600 10)" \
   "at +1 wait-for ui MenuArena/ButtonFight 600" "at +10 quit"
 log="$dir/extra/cobaltfern.log"
 events="$dir/extra/sdk/analytics.jsonl"
@@ -52,11 +40,8 @@ board="$(grep 'Arena board: ' "$log" | tail -n 1)"
 [ "$(grep -o ' Player (' <<<"$board" | wc -l)" = 4 ] || fail "extra: not four player units in the next run: $board"
 
 # 2. The cross-promotion from the tray.
-run promo 0 10 3000 \
-  "at 1 wait-for ui TrayIcons/ButtonCrossPromo 1200" "at +10 tap ui TrayIcons/ButtonCrossPromo" \
-  "at +1 wait-for ui MenuCrossPromo/ButtonDownload 600" "at +10 tap ui MenuCrossPromo/ButtonDownload" \
-  "at +5 ui-tree" "at +1 focus-lost" "at +30 focus-gained" \
-  "at +1 wait-for ui MenuCrossPromo/ButtonClose 600" "at +10 tap ui MenuCrossPromo/ButtonClose" \
+run promo 0 10 3000 "$(press TrayIcons/ButtonCrossPromo 1200 10; press MenuCrossPromo/ButtonDownload 600 10)" \
+  "at +5 ui-tree" "at +1 focus-lost" "at +30 focus-gained" "$(press MenuCrossPromo/ButtonClose 600 10)" \
   "at +1 wait-for ui MenuArena/ButtonFight 600" "at +10 quit"
 log="$dir/promo/cobaltfern.log"
 link="$(grep -o '"storeLink": *"[^"]*"' "$(dirname "$0")/../../assets/Resources/Content/ConfigCrossPromo.json" | sed 's/.*: *"//; s/"$//')"
@@ -68,8 +53,7 @@ grep -q '"CurrencySource":"CrossPromo"' "$dir/promo/sdk/analytics.jsonl" && fail
 [ "$(count 'Menu MenuCrossPromo closed' "$log")" = 1 ] || fail "promo: the menu did not close"
 
 # 3. The rating request on entering level 11.
-run rate 0 11 3000 \
-  "at 1 wait-for ui MenuRateUs/ButtonRateUs 1200" "at +10 tap ui MenuRateUs/ButtonRateUs" \
+run rate 0 11 3000 "$(press MenuRateUs/ButtonRateUs 1200 10)" \
   "at +1 focus-lost" "at +5 focus-gained" \
   "at +10 tap ui MenuRateUs/ButtonClose" "at +1 wait-for ui MenuArena/ButtonFight 600" "at +10 quit"
 log="$dir/rate/cobaltfern.log"

@@ -10,10 +10,7 @@
 #     multiplier's extra, and the closes pay nothing more.
 #   - The next run starts at the level reached, with the same board and the coins kept.
 set -euo pipefail
-game="$1"
-dir="$(mktemp -d)"
-trap '[ -n "${KEEP:-}" ] || rm -rf "$dir"' EXIT
-fail() { echo "play_by_buttons: $*"; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" play_by_buttons "$@"
 board() { grep -o 'Arena board: .*' "$1" | tail -n 1; }
 first_board() { grep -o 'Arena board: .*' "$1" | head -n 1; }
 player_units() { grep -o '[A-Za-z0-9_]* Player ([0-9], [0-9])' <<<"$1" | tr '\n' ';'; }
@@ -31,29 +28,14 @@ at +1 wait-for ui MenuArenaWheel/ButtonClaim 7200
 at +30 tap ui MenuArenaWheel/ButtonClaim
 at +1 wait-for ui MenuArena/ButtonUnitTank 3600
 at +2 tap ui MenuArena/ButtonUnitTank
-at +5 down cell 0 0
-at +5 move cell 1 0
-at +5 move cell 1 0
-at +10 up cell 1 0
-at +20 down cell 1 0
-at +5 move cell 1 2
-at +5 move cell 1 2
-at +10 up cell 1 2
-at +1 wait-for ui MenuArena/ButtonFight 600
-at +2 tap ui MenuArena/ButtonFight
-at +1 wait-for ui MenuArenaWheel/ButtonClose 7200
-at +30 tap ui MenuArenaWheel/ButtonClose
-at +1 wait-for ui MenuArena/ButtonUnitHelicopter 3600
-at +2 tap ui MenuArena/ButtonUnitHelicopter
-at +1 wait-for ui MenuArena/ButtonFight 600
-at +2 tap ui MenuArena/ButtonFight
-at +1 wait-for ui MenuArenaWheel/ButtonClose 7200
-at +30 tap ui MenuArenaWheel/ButtonClose
-at +1 wait-for ui MenuArena/ButtonUnitTank 3600
-at +2 tap ui MenuArena/ButtonUnitTank
-at +1 wait-for ui MenuArena/ButtonFight 3600
-at +5 quit
 SCRIPT
+{
+  drag 0 0 1 0 5
+  drag 1 0 1 2 20
+  later_battles 2
+  press MenuArena/ButtonUnitTank 3600 2
+  printf '%s\n' "at +1 wait-for ui MenuArena/ButtonFight 3600" "at +5 quit"
+} >> "$dir/play.txt"
 code=0
 "$game" --headless --frames 40000 --data-dir "$data" --seed 5 --script "$dir/play.txt" >"$dir/first.out" 2>&1 || code=$?
 
@@ -111,7 +93,7 @@ printf 'at 60 wait-for ui MenuArena/ButtonUnitHelicopter\nat +1 tap ui MenuArena
 code=0
 "$game" --headless --frames 2000 --data-dir "$data" --seed 6 --script "$dir/next.txt" >"$dir/second.out" 2>&1 || code=$?
 [ "$code" = 0 ] || fail "the next run gave exit code $code: $(grep 'Script line' "$log" || tail -3 "$dir/second.out")"
-tail -n +"$(( $(wc -l < "$dir/first.log") + 1 ))" "$log" > "$dir/second.log"
+lines_after "$dir/first.log" "$log" > "$dir/second.log"
 grep -q "level $expected_level, session 1" "$dir/second.log" \
   || fail "the next run did not start at level $expected_level: $(grep -o 'Player .*session [0-9]*' "$dir/second.log")"
 # The board as the last arena entry showed it, and the tank bought after it.

@@ -77,8 +77,9 @@ at +1 tap ui MenuArena/ButtonSettings
 at +1 wait-for ui MenuSettings/ButtonClose
 at +1 tap ui MenuSettings/SliderSound
 at +2 tap ui MenuSettings/ButtonClose
-at 60 tap ui MenuArena/ButtonUnitTank
-at 70 tap ui MenuArena/ButtonUnitTank
+at +1 wait-for ui MenuArena/ButtonUnitTank
+at +1 tap ui MenuArena/ButtonUnitTank
+at +10 tap ui MenuArena/ButtonUnitTank
 at 160 tap ui MenuArena/ButtonFight
 SCRIPT
 off="$dir/off"

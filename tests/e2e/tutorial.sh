@@ -7,10 +7,7 @@
 # target are caught (the settings gear does not take one mid-tutorial). The next run starts with
 # the tutorial done: no step runs and the whole screen takes presses.
 set -euo pipefail
-game="$1"
-dir="$(mktemp -d)"
-trap '[ -n "${KEEP:-}" ] || rm -rf "$dir"' EXIT
-fail() { echo "tutorial: $*"; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" tutorial "$@"
 
 data="$dir/data"
 log="$data/cobaltfern.log"
@@ -31,32 +28,11 @@ at +30 tap ui MenuArenaWheel/ButtonClaim
 # 5: a second tank
 at +1 wait-for ui MenuArena/ButtonUnitTank 3600
 at +1 tap ui MenuArena/ButtonUnitTank
-# 6: the merge
-at +30 down cell 0 0
-at +5 move cell 1 0
-at +5 move cell 1 0
-at +10 up cell 1 0
-# 7: the merged tank to the front row
-at +30 down cell 1 0
-at +5 move cell 1 2
-at +5 move cell 1 2
-at +10 up cell 1 2
-# 8: the second battle
-at +20 wait-for ui MenuArena/ButtonFight
-at +1 tap ui MenuArena/ButtonFight
-at +1 wait-for ui MenuArenaWheel/ButtonClose 7200
-at +30 tap ui MenuArenaWheel/ButtonClose
-# 9: a helicopter
-at +1 wait-for ui MenuArena/ButtonUnitHelicopter 3600
-at +1 tap ui MenuArena/ButtonUnitHelicopter
-# 10: the third battle
-at +1 wait-for ui MenuArena/ButtonFight
-at +1 tap ui MenuArena/ButtonFight
-at +1 wait-for ui MenuArenaWheel/ButtonClose 7200
-at +30 tap ui MenuArenaWheel/ButtonClose
-at +1 wait-for ui MenuArena/ButtonFight 3600
-at +5 quit
 SCRIPT
+# 6: the merge; 7: the merged tank to the front row
+# 8-10: the second battle, a helicopter, the third battle
+{ drag 0 0 1 0 30; drag 1 0 1 2 30; later_battles 1; } >> "$dir/play.txt"
+printf '%s\n' "at +1 wait-for ui MenuArena/ButtonFight 3600" "at +5 quit" >> "$dir/play.txt"
 code=0
 "$game" --headless --frames 40000 --data-dir "$data" --seed 3 --script "$dir/play.txt" >"$dir/first.out" 2>&1 || code=$?
 # The gear's press is the one line that must fail: the overlay covers it.
@@ -76,7 +52,7 @@ cp "$log" "$dir/first.log"
 printf 'at 30 wait-for ui MenuArena/ButtonFight\nat +1 tap ui MenuArena/ButtonSettings\nat +1 wait-for ui MenuSettings/ButtonClose\nat +5 quit\n' > "$dir/next.txt"
 "$game" --headless --frames 3000 --data-dir "$data" --seed 4 --script "$dir/next.txt" >"$dir/next.out" 2>&1 \
   || fail "the next run failed: $(grep 'Script line' "$log" | tail -n 3)"
-tail -n +"$(( $(wc -l < "$dir/first.log") + 1 ))" "$log" > "$dir/next.log"
+lines_after "$dir/first.log" "$log" > "$dir/next.log"
 grep -q "Tutorial step" "$dir/next.log" && fail "a tutorial step ran again: $(grep 'Tutorial step' "$dir/next.log")"
 [ "$(grep -c '"event":"Tutorial"' "$events")" = 10 ] || fail "the next run sent Tutorial events"
 

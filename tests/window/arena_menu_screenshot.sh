@@ -5,47 +5,13 @@
 # the free-by-video look (the red video icon in place of the coin).
 #   arena_menu_screenshot.sh GAME PROBE PLATFORM_TESTS
 set -uo pipefail
-game="$1"
-rich_save="$(dirname "$game")/rich_save"
-probe="$2"
-here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-dir="$(mktemp -d)"
-trap 'rm -rf "$dir"' EXIT
-
-fail() { echo "arena menu screenshot: $*"; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "arena menu screenshot" "$@"
 
 # run NAME SCRIPT: a windowed run of 150 frames from a new purse past the tutorial, screenshot at the end; the
 # script's last line logs the UI tree.
 run() {
-  printf '%s\nat 148 ui-tree\n' "$2" > "$dir/$1.txt"
-  # Past the tutorial: a record written by the game's own save code.
-  "$rich_save" "$dir/$1" 0 || fail "rich_save failed"
-  bash "$here/with-display.sh" "$game" --frames 150 --seed 3 --data-dir "$dir/$1" \
-    --screenshot "$dir/$1.png" --script "$dir/$1.txt" > "$dir/$1.out" 2>&1
-  local code=$?
-  [ "$code" -eq 77 ] && exit 77
-  [ "$code" -eq 0 ] || { cat "$dir/$1.out"; fail "the $1 run exited $code"; }
-  [ -f "$dir/$1.png" ] || fail "the $1 run wrote no screenshot"
-}
-
-# rect NAME PATH: "X Y W H" of the element whose path ends with PATH in run NAME's UI tree.
-rect() {
-  local r
-  r="$(grep -F "ui-tree: " "$dir/$1/cobaltfern.log" | grep -F "/$2 [" | tail -n 1 | sed 's/.*\[\([-0-9. ]*\)\].*/\1/')"
-  [ -n "$r" ] || fail "$2 is not on the screen in the $1 run"
-  echo "$r"
-}
-# at NAME PATH FX FY: the screen point at fractions FX, FY of the element's rectangle.
-at() {
-  read -r x y w h <<<"$(rect "$1" "$2")"
-  awk -v x="$x" -v y="$y" -v w="$w" -v h="$h" -v fx="$3" -v fy="$4" 'BEGIN { printf "%d %d", x + w * fx, y + h * fy }'
-}
-# colour NAME X Y: "R G B" of the screenshot at a screen point (origin bottom-left).
-colour() { "$probe" "$dir/$1.png" "$2" "$3" | awk '{print $3, $4, $5}'; }
-near() {  # near "R G B" R G B TOLERANCE
-  read -r r g b <<<"$1"
-  local d=$(( r - $2 )) e=$(( g - $3 )) f=$(( b - $4 ))
-  [ $(( ${d#-} + ${e#-} + ${f#-} )) -le "$5" ]
+  save "$1" 0
+  shot "$1" "$1" 150 "$2"$'\n'"at 148 ui-tree"
 }
 # text NAME PATH: how many points along the middle line of the element are near white: a label
 # drawn there has some, an empty one none.

@@ -7,47 +7,20 @@
 # own ui-tree, logged in the frame before each screenshot.
 #   battle_hud_screenshot.sh GAME PROBE PLATFORM_TESTS
 set -uo pipefail
-game="$1"
-probe="$2"
-here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-rich_save="$(dirname "$game")/rich_save"
-dir="$(mktemp -d)"
-trap 'rm -rf "$dir"' EXIT
-
-fail() { echo "battle hud screenshot: $*"; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "battle hud screenshot" "$@"
 
 # run NAME FRAMES SCRIPT: a windowed run from a level-1 record with the tutorial done, the
 # ui-tree logged before the last frame and the screenshot after it.
 run() {
-  "$rich_save" "$dir/$1" 0 || fail "rich_save failed"
-  printf '%s\n' "$3" "at $(( $2 - 1 )) ui-tree" > "$dir/$1.txt"
-  bash "$here/with-display.sh" "$game" --frames "$2" --seed 3 --data-dir "$dir/$1" \
-    --screenshot "$dir/$1.png" --script "$dir/$1.txt" > "$dir/$1.out" 2>&1
-  local code=$?
-  [ "$code" -eq 77 ] && exit 77
-  [ "$code" -eq 0 ] || { tail -5 "$dir/$1.out"; fail "the $1 run exited $code"; }
-  [ -f "$dir/$1.png" ] || fail "the $1 run wrote no screenshot"
-}
-
-# centres NAME PATH: "X Y" of the centre of every element logged as PATH (one line each, the
-# same place once).
-centres() {
-  grep -F "ui-tree: $2 [" "$dir/$1/cobaltfern.log" | sed 's/.*\[\([^]]*\)\].*/\1/' | sort -u |
-    awk '{ printf "%d %d\n", $1 + $3 / 2, $2 + $4 / 2 }'
-}
-
-# near "R G B" R G B TOLERANCE
-near() {
-  read -r r g b <<<"$1"
-  local d=$(( r - $2 )) e=$(( g - $3 )) f=$(( b - $4 ))
-  [ $(( ${d#-} + ${e#-} + ${f#-} )) -le "$5" ]
+  save "$1" 0
+  shot "$1" "$1" "$2" "$3"$'\n'"at $(( $2 - 1 )) ui-tree"
 }
 
 # count NAME R G B TOLERANCE: how many of the points on stdin show that colour.
 count() {
   local n=0 x y rgb
   while read -r x y; do
-    rgb="$("$probe" "$dir/$1.png" "$x" "$y" | awk '{print $3, $4, $5}')"
+    rgb="$(colour "$1" "$x" "$y")"
     near "$rgb" "$2" "$3" "$4" "$5" && n=$((n + 1))
   done
   echo "$n"
@@ -68,8 +41,7 @@ echo "badges: $tank_badges over tanks, $heli_badges over helicopters"
 
 # Mid-battle, 4 s into the fight: the bars and the numbers.
 run battle 420 "$buy"$'\nat 160 tap ui MenuArena/ButtonFight'
-grep -F "ui-tree: Arena/ArenaRoot/FloatingTierManager/Tier [" "$dir/battle/cobaltfern.log" | sed 's/.*\[\([^]]*\)\].*/\1/' |
-  sort -u | awk '{ printf "%d %d\n", $1 + $3 / 2, $2 + $4 / 2 }' > "$dir/battle_tiers.txt"
+centres battle Arena/ArenaRoot/FloatingTierManager/Tier > "$dir/battle_tiers.txt"
 [ "$(count battle 105 125 59 30 < "$dir/battle_tiers.txt")" -eq 0 ] || fail "a tier badge still shows in the battle"
 player_bars="$(count battle 77 219 92 40 <<<"$(centres battle Arena/ArenaRoot/FloatingHealthManager/HealthPlayer/Fill)")"
 enemy_bars="$(count battle 237 56 46 40 <<<"$(centres battle Arena/ArenaRoot/FloatingHealthManager/HealthEnemy/Fill)")"

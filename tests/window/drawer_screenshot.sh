@@ -5,41 +5,12 @@
 # tank still in the drawer and only the other one on the board.
 #   drawer_screenshot.sh GAME PROBE PLATFORM_TESTS
 set -uo pipefail
-game="$1"
-probe="$2"
-here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-rich_save="$(dirname "$game")/rich_save"
-dir="$(mktemp -d)"
-trap 'rm -rf "$dir"' EXIT
-
-fail() { echo "drawer screenshot: $*"; exit 1; }
-[ -x "$rich_save" ] || fail "no rich_save beside the game"
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "drawer screenshot" "$@"
 
 # run NAME FRAMES SCRIPT: a windowed run of the level-3 player in $dir/data, screenshot at the end.
-run() {
-  printf '%s\n' "$3" > "$dir/$1.txt"
-  bash "$here/with-display.sh" "$game" --frames "$2" --seed 3 --data-dir "$dir/data" \
-    --screenshot "$dir/$1.png" --script "$dir/$1.txt" > "$dir/$1.out" 2>&1
-  local code=$?
-  [ "$code" -eq 77 ] && exit 77
-  [ "$code" -eq 0 ] || { cat "$dir/$1.out"; fail "the $1 run exited $code"; }
-  [ -f "$dir/$1.png" ] || fail "the $1 run wrote no screenshot"
-}
-point() {
-  local p
-  p="$(grep -F "Script where $1: " "$dir/data/cobaltfern.log" | tail -n 1 | sed 's/.*: //')"
-  [ -n "$p" ] || fail "no screen point logged for '$1'"
-  echo "$p"
-}
-colour() { "$probe" "$dir/$1.png" $2 $3 | awk '{print $3, $4, $5}'; }
-distance() {
-  read -r r1 g1 b1 <<<"$1"
-  read -r r2 g2 b2 <<<"$2"
-  local d=$(( r1 - r2 )) e=$(( g1 - g2 )) f=$(( b1 - b2 ))
-  echo $(( ${d#-} + ${e#-} + ${f#-} ))
-}
+run() { shot "$1" data "$2" "$3"; }
 
-"$rich_save" "$dir/data" 1000 3 || fail "rich_save failed"
+save data 1000 3
 
 # Closed: the navy handle strip along the bottom edge with its light grip.
 run closed 100 $'at 20 wait-for ui MenuArena/ButtonUnitTank\nat +1 tap ui MenuArena/ButtonUnitTank\nat +1 tap ui MenuArena/ButtonUnitTank'
@@ -50,19 +21,20 @@ echo "closed: handle $strip, grip $grip"
 [ "$(distance "$grip" "$strip")" -gt 200 ] || fail "no grip on the handle ($grip)"
 
 # The tank on 0 0 dragged over the bottom edge (the drawer opens) onto cell 0 2 of its first row.
-run stored 120 $'at 20 down cell 0 0
-at 24 move ui Inventory/Area
-at 28 move ui Inventory/Area
-at 70 move ui Row_0/Cell_0_2
-at 74 move ui Row_0/Cell_0_2
-at 76 up ui Row_0/Cell_0_2
-at 118 where ui Row_0/Cell_0_2
-at 118 where ui Row_0/Cell_0_0
-at 118 where ui Inventory/Panel/ButtonInventory'
-grep -q "Script line" "$dir/data/cobaltfern.log" && fail "a script line failed: $(grep 'Script line' "$dir/data/cobaltfern.log")"
-stored="$(colour stored $(point "ui Row_0/Cell_0_2"))"
-free="$(colour stored $(point "ui Row_0/Cell_0_0"))"
-read -r hx hy <<<"$(point "ui Inventory/Panel/ButtonInventory")"
+run stored 160 $'at 1 wait-for ui MenuArena/ButtonUnitTank
+at +1 down cell 0 0
+at +4 move ui Inventory/Area
+at +4 move ui Inventory/Area
+at +42 move ui Row_0/Cell_0_2
+at +4 move ui Row_0/Cell_0_2
+at +2 up ui Row_0/Cell_0_2
+at 158 where ui Row_0/Cell_0_2
+at 158 where ui Row_0/Cell_0_0
+at 158 where ui Inventory/Panel/ButtonInventory'
+no_failed_lines data
+stored="$(colour stored $(point data "ui Row_0/Cell_0_2"))"
+free="$(colour stored $(point data "ui Row_0/Cell_0_0"))"
+read -r hx hy <<<"$(point data "ui Inventory/Panel/ButtonInventory")"
 handle="$(colour stored "$(( ${hx%.*} - 200 ))" "${hy%.*}")"  # beside the grip
 echo "open: stored cell $stored, free cell $free, handle $handle"
 [ "$(distance "$handle" "30 42 68")" -le 20 ] || fail "the open drawer's handle is not navy ($handle)"

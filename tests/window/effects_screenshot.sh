@@ -9,36 +9,13 @@
 #   with a full purse): each rank covers clearly more of its cell than the one below it.
 #   effects_screenshot.sh GAME PROBE PLATFORM_TESTS
 set -uo pipefail
-game="$1"
-probe="$2"
-here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-rich_save="$(dirname "$game")/rich_save"
-dir="$(mktemp -d)"
-trap '[ -n "${KEEP_SHOTS:-}" ] && cp "$dir"/*.png "$KEEP_SHOTS"/; rm -rf "$dir"' EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "effects screenshot" "$@"
 
-fail() { echo "effects screenshot: $*"; exit 1; }
-[ -x "$rich_save" ] || fail "no rich_save beside the game"
-
-# run NAME DATA FRAMES SCRIPT: a windowed run on data folder DATA, screenshot after frame FRAMES.
+# run NAME DATA FRAMES SCRIPT: a windowed run on data folder DATA, screenshot after frame FRAMES;
+# every script line must have done what it said.
 run() {
-  printf '%s\n' "$4" > "$dir/$1.txt"
-  bash "$here/with-display.sh" "$game" --frames "$3" --seed 3 --data-dir "$dir/$2" \
-    --screenshot "$dir/$1.png" --script "$dir/$1.txt" > "$dir/$1.out" 2>&1
-  local code=$?
-  [ "$code" -eq 77 ] && exit 77
-  [ "$code" -eq 0 ] || { cat "$dir/$1.out"; fail "the $1 run exited $code"; }
-  [ -f "$dir/$1.png" ] || fail "the $1 run wrote no screenshot"
-  if grep -q "Script line" "$dir/$2/cobaltfern.log"; then
-    fail "a script line of the $1 run failed: $(grep 'Script line' "$dir/$2/cobaltfern.log")"
-  fi
-}
-
-# point DATA TARGET: the screen point the game last logged for `where TARGET` in data folder DATA.
-point() {
-  local p
-  p="$(grep -F "Script where $2: " "$dir/$1/cobaltfern.log" | tail -n 1 | sed 's/.*: //')"
-  [ -n "$p" ] || fail "no screen point logged for '$2'"
-  echo "$p"
+  shot "$1" "$2" "$3" "$4"
+  no_failed_lines "$2"
 }
 
 # grid X Y HALF_W HALF_H STEP: the points of a grid around (X, Y), as "x y" pairs on one line.
@@ -83,7 +60,7 @@ at $up up cell 1 0
 at +0 where cell 1 0"
 for after in 1 3 10 90; do
   rm -rf "$dir/merge"
-  "$rich_save" "$dir/merge" 0 || fail "rich_save failed"
+  save merge 0
   run "merge$after" merge $(( up - 1 + after )) "$merge"
   on_time merge "merge$after"
   grep -q '"UnlockedUnit"' "$dir/merge/sdk/analytics.jsonl" || fail "the drag did not merge the tanks"
@@ -107,7 +84,7 @@ at $start tap ui MenuArena/ButtonUnitTank
 at +0 where cell 0 0"
 for after in 3 60; do
   rm -rf "$dir/buy"
-  "$rich_save" "$dir/buy" 0 || fail "rich_save failed"
+  save buy 0
   run "buy$after" buy $(( start + after )) "$buy"
   on_time buy "buy$after"
 done
@@ -120,7 +97,7 @@ echo "purchase: light points over the cell 3 frames after $puff, a second later 
 [ "$puff" -ge $(( later + 15 )) ] || fail "no puff over the bought tank ($puff light points, $later later)"
 
 # --- Ranks 1 to 3 side by side. -----------------------------------------------------------------
-"$rich_save" "$dir/ranks" 1000000 3 || fail "rich_save failed"
+save ranks 1000000 3
 # Seven tanks fill 0 0 .. 3 0 and 0 1 .. 2 1. Merges: 1 0 onto 0 0 and 3 0 onto 2 0 (two rank 2),
 # 2 0 onto 0 0 (rank 3), 2 1 onto 1 1 (rank 2); then the rank 1 on 0 1 moves to 1 0 and the
 # rank 2 on 1 1 to 2 0, so row 0 holds ranks 3, 1 and 2.

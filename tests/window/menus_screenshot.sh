@@ -4,36 +4,14 @@
 # dialog) until the dimmed arena and the navy panel show.
 #   menus_screenshot.sh GAME PROBE PLATFORM_TESTS
 set -uo pipefail
-game="$1"
-rich_save="$(dirname "$game")/rich_save"
-probe="$2"
-here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-dir="$(mktemp -d)"
-trap 'rm -rf "$dir"' EXIT
-
-fail() { echo "menus screenshot: $*"; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "menus screenshot" "$@"
 
 # run NAME FRAMES SCRIPT: a windowed run from a new purse past the tutorial, screenshot after FRAMES.
 run() {
-  printf '%s\n' "$3" > "$dir/$1.txt"
-  # Past the tutorial: a record written by the game's own save code.
-  "$rich_save" "$dir/$1" 0 || fail "rich_save failed"
-  bash "$here/with-display.sh" "$game" --frames "$2" --seed 3 --data-dir "$dir/$1" \
-    --screenshot "$dir/$1.png" --script "$dir/$1.txt" > "$dir/$1.out" 2>&1
-  local code=$?
-  [ "$code" -eq 77 ] && exit 77
-  [ "$code" -eq 0 ] || { cat "$dir/$1.out"; fail "the $1 run exited $code"; }
-  [ -f "$dir/$1.png" ] || fail "the $1 run wrote no screenshot"
+  save "$1" 0
+  shot "$1" "$1" "$2" "$3"
 }
-
-# colour NAME X Y: "R G B" of the screenshot at a screen point (origin bottom-left, as `where` logs).
-colour() { "$probe" "$dir/$1.png" "$2" "$3" | awk '{print $3, $4, $5}'; }
 brightness() { read -r r g b <<<"$1"; echo $(( r + g + b )); }
-near() {  # near "R G B" R G B TOLERANCE
-  read -r r g b <<<"$1"
-  local d=$(( r - $2 )) e=$(( g - $3 )) f=$(( b - $4 ))
-  [ $(( ${d#-} + ${e#-} + ${f#-} )) -le "$5" ]
-}
 
 # Start-up: the navy loading screen with the orange bar filling from the left.
 run loading 20 "# no input"

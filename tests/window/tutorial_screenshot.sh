@@ -5,38 +5,14 @@
 # button's face is as bright as ever.
 #   tutorial_screenshot.sh GAME PROBE PLATFORM_TESTS
 set -uo pipefail
-game="$1"
-rich_save="$(dirname "$game")/rich_save"
-probe="$2"
-here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-dir="$(mktemp -d)"
-trap '[ -n "${KEEP:-}" ] || rm -rf "$dir"' EXIT
-
-fail() { echo "tutorial screenshot: $*"; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "tutorial screenshot" "$@"
 
 # run NAME STATE: a windowed run of 240 frames from a record at tutorial STATE, screenshot at the
 # end; the UI tree is logged just before.
 run() {
-  printf 'at 30 wait-for ui MenuArena/ButtonUnitTank\nat 236 ui-tree\n' > "$dir/$1.txt"
-  "$rich_save" --tutorial "$2" "$dir/$1" 0 || fail "rich_save failed"
-  bash "$here/with-display.sh" "$game" --frames 240 --seed 3 --data-dir "$dir/$1" \
-    --screenshot "$dir/$1.png" --script "$dir/$1.txt" > "$dir/$1.out" 2>&1
-  local code=$?
-  [ "$code" -eq 77 ] && exit 77
-  [ "$code" -eq 0 ] || { cat "$dir/$1.out"; fail "the $1 run exited $code"; }
-  [ -f "$dir/$1.png" ] || fail "the $1 run wrote no screenshot"
+  save "$1" --tutorial "$2" 0
+  shot "$1" "$1" 240 $'at 30 wait-for ui MenuArena/ButtonUnitTank\nat 236 ui-tree'
 }
-rect() {
-  local r
-  r="$(grep -F "ui-tree: " "$dir/$1/cobaltfern.log" | grep -F "/$2 [" | tail -n 1 | sed 's/.*\[\([-0-9. ]*\)\].*/\1/')"
-  [ -n "$r" ] || fail "$2 is not on the screen in the $1 run"
-  echo "$r"
-}
-at() {
-  read -r x y w h <<<"$(rect "$1" "$2")"
-  awk -v x="$x" -v y="$y" -v w="$w" -v h="$h" -v fx="$3" -v fy="$4" 'BEGIN { printf "%d %d", x + w * fx, y + h * fy }'
-}
-colour() { "$probe" "$dir/$1.png" "$2" "$3" | awk '{print $3, $4, $5}'; }
 sum() { awk '{print $1 + $2 + $3}' <<<"$1"; }
 
 run tutorial Opening

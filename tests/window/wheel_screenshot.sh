@@ -4,38 +4,17 @@
 # dimmed board; the arrow's pointer moves round the rim between two frames.
 #   wheel_screenshot.sh GAME PROBE PLATFORM_TESTS
 set -uo pipefail
-game="$1"
-rich_save="$(dirname "$game")/rich_save"
-probe="$2"
-here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-dir="$(mktemp -d)"
-trap 'rm -rf "$dir"' EXIT
-
-fail() { echo "wheel screenshot: $*"; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "wheel screenshot" "$@"
 
 # run NAME FRAMES: a windowed run from a new purse past the tutorial that buys two tanks and fights; the screenshot
 # after FRAMES (a run with a frame limit steps at a fixed 1/60 s, so the battle and the wheel come
 # at the same frames every time: here the wheel takes presses from frame 1601 on).
 run() {
-  printf '%s\n' "at 150 tap ui MenuArena/ButtonUnitTank" "at 151 tap ui MenuArena/ButtonUnitTank" "at 160 tap ui MenuArena/ButtonFight" \
-    "at +1 wait-for ui MenuArenaWheel/ButtonClaim 7200" "at +1 where ui MenuArenaWheel/ButtonClaim" > "$dir/$1.txt"
-  # Past the tutorial: a record written by the game's own save code.
-  "$rich_save" "$dir/$1" 0 || fail "rich_save failed"
-  bash "$here/with-display.sh" "$game" --frames "$2" --seed 3 --data-dir "$dir/$1" \
-    --screenshot "$dir/$1.png" --script "$dir/$1.txt" > "$dir/$1.out" 2>&1
-  local code=$?
-  [ "$code" -eq 77 ] && exit 77
-  [ "$code" -eq 0 ] || { tail -5 "$dir/$1.out"; fail "the $1 run exited $code"; }
-  [ -f "$dir/$1.png" ] || fail "the $1 run wrote no screenshot"
-  grep -q 'Script where ui MenuArenaWheel/ButtonClaim' "$dir/$1/cobaltfern.log" || fail "the wheel was not open in the $1 run"
-}
-
-# colour NAME X Y: "R G B" of the screenshot at a screen point (origin bottom-left).
-colour() { "$probe" "$dir/$1.png" "$2" "$3" | awk '{print $3, $4, $5}'; }
-near() {  # near "R G B" R G B TOLERANCE
-  read -r r g b <<<"$1"
-  local d=$(( r - $2 )) e=$(( g - $3 )) f=$(( b - $4 ))
-  [ $(( ${d#-} + ${e#-} + ${f#-} )) -le "$5" ]
+  save "$1" 0
+  shot "$1" "$1" "$2" "$(printf '%s\n' "at 150 tap ui MenuArena/ButtonUnitTank" "at 151 tap ui MenuArena/ButtonUnitTank" \
+    "at 160 tap ui MenuArena/ButtonFight" "at +1 wait-for ui MenuArenaWheel/ButtonClaim 7200" \
+    "at +1 where ui MenuArenaWheel/ButtonClaim")"
+  grep -q 'Script where ui MenuArenaWheel/ButtonClaim' "$(log "$1")" || fail "the wheel was not open in the $1 run"
 }
 
 run open 1700

@@ -4,6 +4,7 @@
 #include "game/interface/menus/MenuLook.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
@@ -16,6 +17,10 @@ void CMenuBasicDialog::RegisterTemplate() {
     using namespace MenuLook;
     auto& rt = *root.AddComponent<platform::ui::RectTransform>();
     root.AddComponent<platform::ui::CanvasGroup>();
+    auto* canvas = root.AddComponent<platform::ui::Canvas>();
+    canvas->overrideSorting = true;
+    canvas->sortingOrder = SortingOrder;
+    root.AddComponent<platform::ui::GraphicRaycaster>();
     auto* dialog = root.AddComponent<CMenuBasicDialog>();
     dialog->streachToFullscreen = true;
     dialog->setLastSibling = true;

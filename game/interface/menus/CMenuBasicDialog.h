@@ -12,6 +12,9 @@ class CMenuBasicDialog : public ZuvoEngine::CMenuConfirmDialog<CMenuBasicDialog>
  public:
   static constexpr const char* TemplatePath = "Menus/MenuBasicDialog";
   static void RegisterTemplate();
+  // The dialog draws and takes presses above the other menus and the tutorial's overlay (40), so
+  // the back key's question can be answered in the middle of a tutorial step.
+  static constexpr int SortingOrder = 45;
 
   int GetMenuId() const override { return ToId(EMenuId::BasicDialog); }
   std::string DefaultHeaderText() const override { return "Menu.ExitMenu.Title"; }

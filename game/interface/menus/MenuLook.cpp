@@ -1,5 +1,12 @@
 #include "game/interface/menus/MenuLook.h"
 
+#include "engine/presentation/menu/CMenuStrategyBase.h"
+#include "engine/presentation/tween/CTween.h"
+#include "engine/presentation/tween/CTweener.h"
+#include "game/interface/menus/CMenuCobaltfern.h"
+#include "game/interface/menus/wheel/WheelSprites.h"
+#include "platform/ui/Canvas.h"
+
 #include "platform/render/Font.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
@@ -60,6 +67,41 @@ platform::ui::Button* MakeButton(const std::string& name, RectTransform& parent,
   RectTransform& labelRect = Stretched("Label", face);
   AddLabel(labelRect, 32.0f, true);
   return button;
+}
+
+platform::ui::Image* AddPicture(RectTransform& rect, const platform::Sprite& sprite, const platform::Color& color) {
+  auto* image = rect.gameObject().AddComponent<platform::ui::Image>();
+  image->SetSprite(sprite);
+  image->SetColor(color);
+  image->raycastTarget = false;
+  return image;
+}
+
+void AddMenuRootParts(platform::GameObject& root) {
+  root.AddComponent<RectTransform>();
+  root.AddComponent<platform::ui::CanvasGroup>();
+}
+
+void SetUpMenu(CMenuCobaltfern& menu, const char* strategy, bool blur) {
+  menu.streachToFullscreen = true;
+  menu.setLastSibling = true;
+  menu.blurBackground = blur;
+  if (auto loaded = ZuvoEngine::LoadMenuStrategy(strategy)) menu.strategies.push_back(std::move(loaded));
+}
+
+SVideoButton MakeVideoButton(const std::string& name, RectTransform& parent, glm::vec2 size, glm::vec2 position,
+                             glm::vec2 iconSize, float iconX) {
+  SVideoButton parts;
+  parts.button = MakeButton(name, parent, glm::vec2(0.5f), size, position, Accent);
+  platform::GameObject& object = parts.button->gameObject();
+  parts.face = object.transform().Find("Face")->gameObject().GetComponent<RectTransform>();
+  parts.label = object.GetComponentInChildren<platform::ui::Text>(true);
+  RectTransform& iconRect = Placed("Icon", *parts.face, glm::vec2(0.0f, 0.5f), iconSize, glm::vec2(iconX, 0.0f));
+  parts.icon = AddPicture(iconRect, WheelSprites::VideoIcon(), platform::Color(1.0f));
+  parts.pulse = object.AddComponent<ZuvoEngine::CTweener>();
+  parts.pulse->autoActive = false;
+  parts.pulse->tween = ZuvoEngine::LoadTween("Configs/Tweens/WheelClaimPulse");
+  return parts;
 }
 
 }  // namespace Cobaltfern::MenuLook

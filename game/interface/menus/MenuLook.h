@@ -4,13 +4,24 @@
 
 #include <string>
 
+#include "platform/core/Object.h"
 #include "platform/render/RenderTypes.h"
+#include "platform/render/Texture.h"
 
 namespace platform::ui {
 class Button;
+class Image;
 class RectTransform;
 class Text;
 }  // namespace platform::ui
+
+namespace ZuvoEngine {
+class CTweener;
+}
+
+namespace Cobaltfern {
+class CMenuCobaltfern;
+}
 
 namespace Cobaltfern::MenuLook {
 
@@ -32,5 +43,33 @@ platform::ui::Text* AddLabel(platform::ui::RectTransform& rect, float fontSize, 
 // A rounded button with a darker bottom edge and a centred label.
 platform::ui::Button* MakeButton(const std::string& name, platform::ui::RectTransform& parent, glm::vec2 anchor,
                                  glm::vec2 size, glm::vec2 position, const platform::Color& color);
+
+// A picture filling `rect` that takes no presses.
+platform::ui::Image* AddPicture(platform::ui::RectTransform& rect, const platform::Sprite& sprite,
+                                const platform::Color& color);
+
+// A menu's root: its rectangle and canvas group, then the menu stretched over the screen, put
+// last among its siblings when it opens, opening with the strategy at `strategy`.
+void AddMenuRootParts(platform::GameObject& root);
+void SetUpMenu(CMenuCobaltfern& menu, const char* strategy, bool blur);
+template <class TMenu>
+TMenu* MakeMenuRoot(platform::GameObject& root, const char* strategy, bool blur) {
+  AddMenuRootParts(root);
+  auto* menu = root.AddComponent<TMenu>();
+  SetUpMenu(*menu, strategy, blur);
+  return menu;
+}
+
+// A button that plays a video for its reward: the video icon on the left of its face (`iconSize`
+// at `iconX` from the left edge), its label and the pulse it plays while it waits for a press.
+struct SVideoButton {
+  platform::ui::Button* button = nullptr;
+  platform::ui::RectTransform* face = nullptr;
+  platform::ui::Text* label = nullptr;
+  platform::ui::Image* icon = nullptr;
+  ZuvoEngine::CTweener* pulse = nullptr;
+};
+SVideoButton MakeVideoButton(const std::string& name, platform::ui::RectTransform& parent, glm::vec2 size,
+                             glm::vec2 position, glm::vec2 iconSize, float iconX);
 
 }  // namespace Cobaltfern::MenuLook

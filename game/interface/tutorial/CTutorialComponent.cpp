@@ -70,6 +70,14 @@ void CTutorialComponent::Release() {
   }
   openMatches = nullptr;
   closeMatches = nullptr;
+  if (listensUnitAdded && playerDataManager != nullptr) {
+    playerDataManager->Units().OnUnitAdded.RemoveListener({this, &CTutorialComponent::OnUnitAdded});
+  }
+  listensUnitAdded = false;
+  if (CArenaLevelController* l = level.Get()) {
+    l->OnBattleChanged.RemoveListener({this, &CTutorialComponent::OnBattleChanged});
+  }
+  level = nullptr;
   if (controller != nullptr) controller->ReleaseHands();
 }
 
@@ -111,8 +119,34 @@ CUnitManager* CTutorialComponent::UnitManager() const {
 }
 
 bool CTutorialComponent::IsBattleRunning() const {
-  const CArenaLevelController* level = LevelController();
-  return level != nullptr && level->IsBattleActive();
+  const CArenaLevelController* running = LevelController();
+  return running != nullptr && running->IsBattleActive();
+}
+
+std::vector<CUnitBase*> CTutorialComponent::PlayerUnits(EUnit kind, std::size_t most) const {
+  std::vector<CUnitBase*> found;
+  const CUnitManager* manager = UnitManager();
+  if (manager == nullptr) return found;
+  for (CUnitBase* u : manager->GetUnits()) {
+    if (found.size() >= most) break;
+    if (u->Blackboard().Team == ETeam::Player && u->Config() != nullptr && u->Config()->Id() == kind) found.push_back(u);
+  }
+  return found;
+}
+
+void CTutorialComponent::ListenUnitAdded() {
+  if (playerDataManager == nullptr || listensUnitAdded) return;
+  playerDataManager->Units().OnUnitAdded.AddListener({this, &CTutorialComponent::OnUnitAdded});
+  listensUnitAdded = true;
+  listening = true;
+}
+
+void CTutorialComponent::ListenBattleChanged() {
+  CArenaLevelController* l = LevelController();
+  if (l == nullptr || level.Get() != nullptr) return;
+  level = l;
+  l->OnBattleChanged.AddListener({this, &CTutorialComponent::OnBattleChanged});
+  listening = true;
 }
 
 template <class T>
@@ -137,6 +171,13 @@ void CTutorialComponent::ListenMenuCloseStart(bool (*matches)(ZuvoEngine::CMenuB
   closeMatches = matches;
   listening = true;
   menuManager->OnMenuCloseStartCallback.AddListener({this, &CTutorialComponent::OnMenuCloseStart});
+}
+
+CMenuArena* CTutorialComponent::ArenaMenuOrWait(bool noBattle) {
+  CMenuArena* menu = OpenArenaMenu();
+  if (menu != nullptr && !(noBattle && IsBattleRunning())) return menu;
+  ProcessOnMenuOpenStart<CMenuArena>();
+  return nullptr;
 }
 
 void CTutorialComponent::OnMenuOpenStart(ZuvoEngine::CMenuBase* menu) {
@@ -176,11 +217,8 @@ bool CTutorialComponent::ShowHighlight(platform::ui::RectTransform* target, glm:
 
 void CTutorialComponentOpening::Process() {
   Release();
-  CMenuArena* menu = OpenArenaMenu();
-  if (menu == nullptr) {
-    ProcessOnMenuOpenStart<CMenuArena>();
-    return;
-  }
+  CMenuArena* menu = ArenaMenuOrWait();
+  if (menu == nullptr) return;
   if (!ShowHighlight(menu->GetArenaView(), glm::vec2(600.0f))) return;
   finished = false;
   if (controller != nullptr) routine = controller->StartRoutine(OpeningRoutine());
@@ -241,11 +279,8 @@ void CTutorialComponentOpening::Release() {
 
 void CTutorialComponentBuyUnit::Process() {
   Release();
-  CMenuArena* menu = OpenArenaMenu();
-  if (menu == nullptr || IsBattleRunning()) {
-    ProcessOnMenuOpenStart<CMenuArena>();
-    return;
-  }
+  CMenuArena* menu = ArenaMenuOrWait(true);
+  if (menu == nullptr) return;
   platform::ui::RectTransform* button = menu->GetButtonTransform(unitType);
   if (!ShowHighlight(button, CTutorialController::DefaultOffset)) return;
   PointHand(*button);
@@ -280,31 +315,16 @@ void CTutorialComponentBuyUnit::Release() {
 
 void CTutorialComponentPlayLevel::Process() {
   Release();
-  CMenuArena* menu = OpenArenaMenu();
-  if (menu == nullptr) {
-    ProcessOnMenuOpenStart<CMenuArena>();
-    return;
-  }
+  CMenuArena* menu = ArenaMenuOrWait();
+  if (menu == nullptr) return;
   platform::ui::RectTransform* button = menu->GetButtonFightTransform();
   if (!ShowHighlight(button, glm::vec2(400.0f))) return;
   PointHand(*button);
-  if (CArenaLevelController* controllerLevel = LevelController()) {
-    level = controllerLevel;
-    controllerLevel->OnBattleChanged.AddListener({this, &CTutorialComponentPlayLevel::OnBattleChanged});
-    listening = true;
-  }
+  ListenBattleChanged();
 }
 
 void CTutorialComponentPlayLevel::OnBattleChanged(bool active) {
   if (listening && active) ChangeState();
-}
-
-void CTutorialComponentPlayLevel::Release() {
-  if (CArenaLevelController* l = level.Get()) {
-    l->OnBattleChanged.RemoveListener({this, &CTutorialComponentPlayLevel::OnBattleChanged});
-  }
-  level = nullptr;
-  CTutorialComponent::Release();
 }
 
 // ---- Spin wheel ----
@@ -319,10 +339,7 @@ void CTutorialComponentSpinWheel::Process() {
       platform::ui::RectTransform* button = menu->GetButtonFightTransform();
       if (ShowHighlight(button, glm::vec2(400.0f))) {
         PointHand(*button);
-        if (CArenaLevelController* l = LevelController()) {
-          level = l;
-          l->OnBattleChanged.AddListener({this, &CTutorialComponentSpinWheel::OnBattleChanged});
-        }
+        ListenBattleChanged();
       }
     }
     ProcessOnMenuOpenStart<CMenuArenaWheel>();
@@ -348,50 +365,26 @@ void CTutorialComponentSpinWheel::OnBattleChanged(bool active) {
   Process();
 }
 
-void CTutorialComponentSpinWheel::Release() {
-  if (CArenaLevelController* l = level.Get()) {
-    l->OnBattleChanged.RemoveListener({this, &CTutorialComponentSpinWheel::OnBattleChanged});
-  }
-  level = nullptr;
-  CTutorialComponent::Release();
-}
 
 // ---- Merge unit ----
 
 void CTutorialComponentMergeUnit::Process() {
   Release();
-  CMenuArena* menu = OpenArenaMenu();
-  if (menu == nullptr) {
-    ProcessOnMenuOpenStart<CMenuArena>();
-    return;
-  }
+  CMenuArena* menu = ArenaMenuOrWait();
+  if (menu == nullptr) return;
   if (!ShowHighlight(menu->GetArenaView(), glm::vec2(1000.0f))) return;
   CUnitManager* manager = UnitManager();
   if (manager == nullptr) return;
   units = manager;
-  const EUnit source = RankBelow(unit);
-  CUnitBase* first = nullptr;
-  CUnitBase* second = nullptr;
-  for (CUnitBase* u : manager->GetUnits()) {
-    if (u->Blackboard().Team != ETeam::Player || u->Config() == nullptr || u->Config()->Id() != source) continue;
-    if (first == nullptr) {
-      first = u;
-    } else {
-      second = u;
-      break;
-    }
-  }
+  const std::vector<CUnitBase*> pair = PlayerUnits(RankBelow(unit), 2);
   listening = true;
-  if (second == nullptr) {
+  if (pair.size() < 2) {
     // Highlight without a hand until a second unit of the kind is on the board.
     manager->OnUnitChanged.AddListener({this, &CTutorialComponentMergeUnit::OnUnitChanged});
   } else {
-    SwipeHand(first->transform().position(), second->transform().position());
+    SwipeHand(pair[0]->transform().position(), pair[1]->transform().position());
   }
-  if (playerDataManager != nullptr) {
-    playerDataManager->Units().OnUnitAdded.AddListener({this, &CTutorialComponentMergeUnit::OnUnitAdded});
-    listensUnits = true;
-  }
+  ListenUnitAdded();
 }
 
 void CTutorialComponentMergeUnit::OnUnitChanged(CUnitBase* /*changed*/) {
@@ -412,10 +405,6 @@ void CTutorialComponentMergeUnit::Release() {
     manager->OnUnitChanged.RemoveListener({this, &CTutorialComponentMergeUnit::OnUnitChanged});
   }
   units = nullptr;
-  if (listensUnits && playerDataManager != nullptr) {
-    playerDataManager->Units().OnUnitAdded.RemoveListener({this, &CTutorialComponentMergeUnit::OnUnitAdded});
-  }
-  listensUnits = false;
   CTutorialComponent::Release();
 }
 
@@ -427,38 +416,22 @@ void CTutorialComponentMoveUnit::Process() {
     ListenMenuCloseStart(&IsUnlockedUnitMenu);
     return;
   }
-  CMenuArena* menu = OpenArenaMenu();
-  if (menu == nullptr) {
-    ProcessOnMenuOpenStart<CMenuArena>();
-    return;
-  }
+  CMenuArena* menu = ArenaMenuOrWait();
+  if (menu == nullptr) return;
   if (!ShowHighlight(menu->GetArenaView(), glm::vec2(1000.0f))) return;
-  CUnitManager* manager = UnitManager();
-  CUnitBase* found = nullptr;
-  if (manager != nullptr) {
-    for (CUnitBase* u : manager->GetUnits()) {
-      if (u->Blackboard().Team == ETeam::Player && u->Config() != nullptr && u->Config()->Id() == Unit) {
-        found = u;
-        break;
-      }
-    }
-  }
-  if (found == nullptr) {
+  const std::vector<CUnitBase*> found = PlayerUnits(Unit, 1);
+  if (found.empty()) {
     CTutorialController::LogError("Unknown unit");
     return;
   }
-  const int row = found->Blackboard().PositionGrid.y;
+  const int row = found[0]->Blackboard().PositionGrid.y;
   if (row == FrontRow) {
     ChangeState();
     return;
   }
-  const glm::vec3 from = found->transform().position();
+  const glm::vec3 from = found[0]->transform().position();
   SwipeHand(from, from + glm::vec3(0.0f, 0.0f, static_cast<float>(FrontRow - row) * 2.0f));
-  if (playerDataManager != nullptr) {
-    playerDataManager->Units().OnUnitAdded.AddListener({this, &CTutorialComponentMoveUnit::OnUnitAdded});
-    listensUnits = true;
-    listening = true;
-  }
+  ListenUnitAdded();
 }
 
 void CTutorialComponentMoveUnit::OnUnitAdded(SUnit added) {
@@ -468,14 +441,6 @@ void CTutorialComponentMoveUnit::OnUnitAdded(SUnit added) {
   } else {
     Process();
   }
-}
-
-void CTutorialComponentMoveUnit::Release() {
-  if (listensUnits && playerDataManager != nullptr) {
-    playerDataManager->Units().OnUnitAdded.RemoveListener({this, &CTutorialComponentMoveUnit::OnUnitAdded});
-  }
-  listensUnits = false;
-  CTutorialComponent::Release();
 }
 
 }  // namespace Cobaltfern

@@ -52,6 +52,9 @@ class CTutorialComponent {
  protected:
   // The arena menu or the wheel when it is opening or open.
   CMenuArena* OpenArenaMenu() const;
+  // What most steps wait for first: the arena menu when it is open (and, with `noBattle`, no
+  // battle runs); otherwise none, and the step runs Process again when the menu starts opening.
+  CMenuArena* ArenaMenuOrWait(bool noBattle = false);
   CMenuArenaWheel* OpenWheelMenu() const;
   bool IsMenuOpen(int menuId) const;
   // The running arena's parts (none outside the arena).
@@ -59,6 +62,15 @@ class CTutorialComponent {
   CArenaLevelController* LevelController() const;
   CUnitManager* UnitManager() const;
   bool IsBattleRunning() const;
+  // The first `most` player units of `kind` on the board, in the unit manager's order.
+  std::vector<CUnitBase*> PlayerUnits(EUnit kind, std::size_t most) const;
+
+  // Calls OnUnitAdded for every unit the player's units part adds, until released.
+  void ListenUnitAdded();
+  virtual void OnUnitAdded(SUnit /*added*/) {}
+  // Calls OnBattleChanged whenever the arena's battle starts or ends, until released.
+  void ListenBattleChanged();
+  virtual void OnBattleChanged(bool /*active*/) {}
 
   // Runs Process again when a menu of type T starts opening (closing).
   template <class T>
@@ -90,6 +102,8 @@ class CTutorialComponent {
   void OnMenuCloseStart(ZuvoEngine::CMenuBase* menu);
   bool (*openMatches)(ZuvoEngine::CMenuBase*) = nullptr;
   bool (*closeMatches)(ZuvoEngine::CMenuBase*) = nullptr;
+  bool listensUnitAdded = false;
+  platform::Ref<CArenaLevelController> level;
 };
 
 // Watches the first units appear one after another.
@@ -132,11 +146,9 @@ class CTutorialComponentPlayLevel final : public CTutorialComponent {
  public:
   using CTutorialComponent::CTutorialComponent;
   void Process() override;
-  void Release() override;
 
- private:
-  void OnBattleChanged(bool active);
-  platform::Ref<CArenaLevelController> level;
+ protected:
+  void OnBattleChanged(bool active) override;
 };
 
 // Claims the reward wheel after the battle.
@@ -144,15 +156,11 @@ class CTutorialComponentSpinWheel final : public CTutorialComponent {
  public:
   using CTutorialComponent::CTutorialComponent;
   void Process() override;
-  void Release() override;
 
  protected:
   // The wheel starting to close ends the step.
   void OnListenedMenuCloseStart() override { ChangeState(); }
-
- private:
-  void OnBattleChanged(bool active);
-  platform::Ref<CArenaLevelController> level;
+  void OnBattleChanged(bool active) override;
 };
 
 // Merges two units of the rank below `unit` into one.
@@ -162,12 +170,13 @@ class CTutorialComponentMergeUnit final : public CTutorialComponent {
   void Process() override;
   void Release() override;
 
+ protected:
+  void OnUnitAdded(SUnit added) override;
+
  private:
   void OnUnitChanged(CUnitBase* changed);
-  void OnUnitAdded(SUnit added);
   EUnit unit;
   platform::Ref<CUnitManager> units;
-  bool listensUnits = false;
 };
 
 // Moves the merged unit to the front player row.
@@ -177,11 +186,9 @@ class CTutorialComponentMoveUnit final : public CTutorialComponent {
   static constexpr int FrontRow = 2;
   using CTutorialComponent::CTutorialComponent;
   void Process() override;
-  void Release() override;
 
- private:
-  void OnUnitAdded(SUnit added);
-  bool listensUnits = false;
+ protected:
+  void OnUnitAdded(SUnit added) override;
 };
 
 }  // namespace Cobaltfern

@@ -5,6 +5,7 @@
 #include "engine/core/CExtension.h"
 #include "game/arena/input/CInputController.h"
 #include "game/core/CGameController.h"
+#include "game/interface/CPressCatcher.h"
 #include "game/interface/CodePictures.h"
 #include "game/interface/menus/MenuLook.h"
 #include "platform/ui/Canvas.h"
@@ -62,15 +63,6 @@ void Piece(const char* name, RectTransform& hole, glm::vec2 anchorMin, glm::vec2
   AddDim(rt);
 }
 
-// The overlay's press catcher: it takes the presses it catches, so nothing under it sees them.
-class CTutorialHighlightBlocker final : public platform::Component,
-                                        public platform::ui::IPointerDownHandler,
-                                        public platform::ui::IPointerClickHandler {
- public:
-  void OnPointerDown(platform::ui::PointerEventData&) override {}
-  void OnPointerClick(platform::ui::PointerEventData&) override {}
-};
-
 }  // namespace
 
 CTutorialHighlight* CTutorialHighlight::Build(platform::Transform& parent) {
@@ -87,7 +79,7 @@ CTutorialHighlight* CTutorialHighlight::Build(platform::Transform& parent) {
   // presses through.
   RectTransform& catcher = MenuLook::Stretched("Blocker", root);
   catcher.gameObject().AddComponent<platform::ui::Image>()->SetColor(platform::Colors::Clear);
-  catcher.gameObject().AddComponent<CTutorialHighlightBlocker>();
+  catcher.gameObject().AddComponent<CPressCatcher>();
 
   RectTransform& hole = platform::ui::CreateUiObject("Content", &root);
   hole.SetAnchors(glm::vec2(0.0f), glm::vec2(0.0f));

@@ -10,6 +10,7 @@
 #include "game/core/GameSound.h"
 #include "game/interface/buttons/CButtonOnClickAction.h"
 #include "game/interface/menus/offers/CUiUnit.h"
+#include "game/interface/menus/offers/OfferTexts.h"
 #include "game/services/CAnalytics.h"
 #include "game/services/ads/CAdsManagerCobaltfern.h"
 #include "platform/core/Log.h"
@@ -17,9 +18,10 @@
 #include "platform/ui/Text.h"
 
 namespace Cobaltfern {
-namespace {
 
-const CResources* Content() { return CBaseGame::IsNull() ? nullptr : CBaseGame::Instance()->Resources(); }
+using OfferTexts::Content;
+
+namespace {
 
 const CConfigEarnExtraUnits* Config() { return Content() != nullptr ? Content()->EarnExtraUnits() : nullptr; }
 
@@ -108,8 +110,9 @@ void CMenuEarnExtraUnitsAdButton::OnClick() {
 
 ZuvoEngine::CMenuBase* CMenuEarnExtraUnits::Init(ZuvoEngine::CMenuManagerBase* pManager) {
   playerDataManager = CGameController::IsNull() ? nullptr : CGameController::Instance()->PlayerDataManager();
-  if (CUiUnit* card = unit1.Get()) card->Init();
-  if (CUiUnit* card = unit2.Get()) card->Init();
+  for (const platform::Ref<CUiUnit>& ref : cards) {
+    if (CUiUnit* card = ref.Get()) card->Init();
+  }
   if (CMenuEarnExtraUnitsAdButton* part = adButton.Get()) part->Init(this);
   return CMenuCobaltfern::Init(pManager);
 }
@@ -136,9 +139,33 @@ void CMenuEarnExtraUnits::SetMenu(EUnitType type) {
   unitType = type;
   const std::vector<EUnit> units = GetRewardUnits();
   if (units.size() < 2) return;
-  if (CUiUnit* card = unit1.Get()) card->Repaint(units[0], false);
-  if (CUiUnit* card = unit2.Get()) card->Repaint(units[1], false);
+  // Every unit the offer grants has its card: the row grows when the rewards give more units
+  // than it has cards.
+  while (cards.size() < units.size() && makeCard) {
+    CUiUnit* card = makeCard();
+    if (card == nullptr) break;
+    card->Init();
+    cards.emplace_back(card);
+  }
+  if (cards.size() < units.size()) {
+    platform::Log::Warning("Earn extra units: {} units offered, {} cards", units.size(), cards.size());
+  }
+  for (std::size_t i = 0; i < cards.size(); ++i) {
+    CUiUnit* card = cards[i].Get();
+    if (card == nullptr) continue;
+    const bool used = i < units.size();
+    card->gameObject().SetActive(used);
+    if (used) card->Repaint(units[i], false);
+  }
   if (CMenuEarnExtraUnitsAdButton* part = adButton.Get()) part->Repaint();
+}
+
+std::vector<CUiUnit*> CMenuEarnExtraUnits::ShownCards() const {
+  std::vector<CUiUnit*> shown;
+  for (const platform::Ref<CUiUnit>& ref : cards) {
+    if (CUiUnit* card = ref.Get(); card != nullptr && card->gameObject().activeSelf()) shown.push_back(card);
+  }
+  return shown;
 }
 
 void CMenuEarnExtraUnits::MenuOpenStart() {

@@ -82,15 +82,19 @@ class CMenuEarnExtraUnits : public CMenuCobaltfern {
 
   enum class EOfferTaken : std::int32_t { No = 0, ViaFreeOffer = 1, ViaAd = 2, ViaCrystals = 3 };
 
-  // Set by the template.
-  platform::Ref<CUiUnit> unit1;
-  platform::Ref<CUiUnit> unit2;
+  // Set by the template: the unit cards in their row (unit1 and unit2 first), and how to add one
+  // more card to the row when an offer grants more units than there are cards.
+  std::vector<platform::Ref<CUiUnit>> cards;
+  std::function<CUiUnit*()> makeCard;
   platform::Ref<CMenuEarnExtraUnitsAdButton> adButton;
 
   int GetMenuId() const override { return ToId(EMenuId::EarnExtraUnits); }
   ZuvoEngine::CMenuBase* Init(ZuvoEngine::CMenuManagerBase* pManager) override;
-  // The opener's hand-over: the offer is for `type`; the cards show its first two units.
+  // The opener's hand-over: the offer is for `type`; one card shows each unit it grants, the
+  // cards left over are hidden.
   void SetMenu(EUnitType type);
+  // The cards shown now, in order.
+  std::vector<CUiUnit*> ShownCards() const;
   void MenuOpenStart() override;
   void MenuCloseStart() override;
 

@@ -19,15 +19,9 @@
 #include "platform/ui/Selectable.h"
 
 namespace Cobaltfern {
-namespace {
 
-CPlayerDataManager* PlayerData() {
-  return CGameController::IsNull() ? nullptr : CGameController::Instance()->PlayerDataManager();
-}
-
-const CResources* Content() { return CBaseGame::IsNull() ? nullptr : CBaseGame::Instance()->Resources(); }
-
-}  // namespace
+using OfferTexts::Content;
+using OfferTexts::PlayerData;
 
 // ---- CMenuRateUsButton ----
 

@@ -27,6 +27,7 @@
 #include "platform/core/Resources.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Sprites.h"
@@ -43,32 +44,10 @@ constexpr platform::Color kGold{1.0f, 0.784f, 0.239f, 1.0f};  // #FFC83D
 constexpr platform::Color kWarning{0.85f, 0.28f, 0.23f, 1.0f};
 constexpr platform::Color kCard{0.176f, 0.235f, 0.361f, 1.0f};
 
-// The menu's root: a rectangle over the screen with its canvas group and its open and close
-// animation.
-template <class TMenu>
-TMenu* MakeMenuRoot(platform::GameObject& root, const char* strategy, bool blur) {
-  root.AddComponent<RectTransform>();
-  root.AddComponent<platform::ui::CanvasGroup>();
-  auto* menu = root.AddComponent<TMenu>();
-  menu->streachToFullscreen = true;
-  menu->setLastSibling = true;
-  menu->blurBackground = blur;
-  if (auto loaded = ZuvoEngine::LoadMenuStrategy(strategy)) menu->strategies.push_back(std::move(loaded));
-  return menu;
-}
-
 platform::ui::Text* AddLocalized(RectTransform& rect, const std::string& key, float fontSize, bool bold, bool wrap = false) {
   platform::ui::Text* text = AddLabel(rect, fontSize, bold, wrap);
   rect.gameObject().AddComponent<ZuvoEngine::CTextTranslation>()->SetKey(key);
   return text;
-}
-
-platform::ui::Image* AddPicture(RectTransform& rect, const platform::Sprite& sprite, const platform::Color& color) {
-  auto* image = rect.gameObject().AddComponent<platform::ui::Image>();
-  image->SetSprite(sprite);
-  image->SetColor(color);
-  image->raycastTarget = false;
-  return image;
 }
 
 // A dialog's dimmed board and panel with its title.
@@ -120,12 +99,13 @@ void MakeRewardRow(RectTransform& rect, ZuvoEngine::CUiImage& picture, platform:
 
 // A unit card: the picture on a lighter panel, the tier badge in its corner, attack and health
 // below.
-CUiUnit* MakeUnitCard(const std::string& name, RectTransform& parent, glm::vec2 position) {
-  RectTransform& card = Placed(name, parent, kCentre, glm::vec2(220.0f, 300.0f), position);
+// A unit card: the picture, the tier badge in the corner and the two statistics below.
+CUiUnit* MakeUnitCard(const std::string& name, RectTransform& parent) {
+  RectTransform& card = Placed(name, parent, kCentre, glm::vec2(180.0f, 290.0f));
   AddPanel(card, kCard, 24);
   card.gameObject().GetComponent<platform::ui::Image>()->raycastTarget = false;
   auto* unit = card.gameObject().AddComponent<CUiUnit>();
-  RectTransform& pictureRect = Placed("Picture", card, glm::vec2(0.5f, 1.0f), glm::vec2(160.0f), glm::vec2(0.0f, -100.0f));
+  RectTransform& pictureRect = Placed("Picture", card, glm::vec2(0.5f, 1.0f), glm::vec2(140.0f), glm::vec2(0.0f, -95.0f));
   unit->icon.Init(AddPicture(pictureRect, platform::ui::Sprites::Circle(128), platform::Color(1.0f)));
   unit->tier = WidgetTemplates::BuildTier(card, glm::vec2(0.0f, 1.0f), glm::vec2(34.0f, -36.0f));
   unit->attack = WidgetTemplates::BuildStatistic(card, EStatistic::Attack, glm::vec2(0.5f, 0.0f), glm::vec2(0.0f, 82.0f));
@@ -208,10 +188,23 @@ void BuildEarnExtraUnits(platform::GameObject& root) {
   MakeCloseButton(rt, menu, glm::vec2(270.0f, 350.0f));
   AddLocalized(Placed("Content", panel, kCentre, glm::vec2(520.0f, 80.0f), glm::vec2(0.0f, 230.0f)),
                "Menu.EarnExtraUnits.Content", 30.0f, false, true);
-  menu->unit1 = MakeUnitCard("Unit1", panel, glm::vec2(-125.0f, 20.0f));
-  menu->unit2 = MakeUnitCard("Unit2", panel, glm::vec2(125.0f, 20.0f));
-  platform::ui::Text* plus = AddLabel(Placed("Plus", panel, kCentre, glm::vec2(40.0f), glm::vec2(0.0f, 20.0f)), 44.0f, true);
-  plus->SetText("+");
+  // One card for each offered unit, side by side and centred together; the usual offer grants
+  // three.
+  RectTransform& row = Placed("Units", panel, kCentre, glm::vec2(580.0f, 290.0f), glm::vec2(0.0f, 20.0f));
+  auto* layout = row.gameObject().AddComponent<platform::ui::HorizontalLayoutGroup>();
+  layout->childAlignment = platform::ui::TextAnchor::MiddleCenter;
+  layout->childControlWidth = false;
+  layout->childControlHeight = false;
+  layout->childForceExpandWidth = false;
+  layout->childForceExpandHeight = false;
+  layout->spacing = 12.0f;
+  const platform::Ref<RectTransform> rowRef(&row);
+  menu->makeCard = [rowRef, menu]() -> CUiUnit* {
+    RectTransform* parent = rowRef.Get();
+    if (parent == nullptr) return nullptr;
+    return MakeUnitCard("Unit" + std::to_string(menu->cards.size() + 1), *parent);
+  };
+  for (int i = 0; i < 3; ++i) menu->cards.emplace_back(menu->makeCard());
 
   // The video button: the video icon on the left, the text beside it; a free offer stretches
   // the text over the button and hides the icon.

@@ -1,6 +1,6 @@
 #pragma once
-// Small helpers the offer menus share: localised texts and the wall clock they compare times
-// with.
+// Small helpers the offer menus share: localised texts, the wall clock they compare times with,
+// and the game's content and player data they read.
 
 #include <cstdint>
 #include <functional>
@@ -8,6 +8,8 @@
 #include <string_view>
 
 #include "engine/core/CTranslation.h"
+#include "game/core/CBaseGame.h"
+#include "game/core/CGameController.h"
 #include "game/core/CTime.h"
 
 namespace Cobaltfern::OfferTexts {
@@ -32,5 +34,11 @@ std::string Localized(std::string_view key, const Args&... args) {
 
 // Whole UTC seconds: `clock` when a test set one, else CTime.
 inline std::int64_t Now(const std::function<std::int64_t()>& clock) { return clock ? clock() : CTime::GetTime(); }
+
+// The running game's player data and content (none before the game has them).
+inline CPlayerDataManager* PlayerData() {
+  return CGameController::IsNull() ? nullptr : CGameController::Instance()->PlayerDataManager();
+}
+inline const CResources* Content() { return CBaseGame::IsNull() ? nullptr : CBaseGame::Instance()->Resources(); }
 
 }  // namespace Cobaltfern::OfferTexts

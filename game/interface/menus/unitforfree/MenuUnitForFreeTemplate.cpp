@@ -41,14 +41,6 @@ constexpr float kBandHeight = 300.0f;
 constexpr platform::Color kCardFace{0.93f, 0.95f, 0.98f, 1.0f};
 constexpr platform::Color kBand{0.07f, 0.1f, 0.17f, 0.92f};
 
-platform::ui::Image* AddImage(RectTransform& rect, const platform::Sprite& sprite, const platform::Color& color) {
-  auto* image = rect.gameObject().AddComponent<platform::ui::Image>();
-  image->SetSprite(sprite);
-  image->SetColor(color);
-  image->raycastTarget = false;
-  return image;
-}
-
 void BuildCard(platform::GameObject& root) {
   auto& rt = *root.AddComponent<RectTransform>();
   rt.SetAnchors(kCentre, kCentre);
@@ -58,7 +50,7 @@ void BuildCard(platform::GameObject& root) {
 
   // The glow: a gold frame round the card while it is at the centre.
   RectTransform& glow = Placed("Glow", rt, kCentre, kCard + glm::vec2(28.0f));
-  platform::ui::Image* glowImage = AddImage(glow, platform::ui::Sprites::RoundedRect(34), WheelSprites::Gold);
+  platform::ui::Image* glowImage = AddPicture(glow, platform::ui::Sprites::RoundedRect(34), WheelSprites::Gold);
   glowImage->type = platform::ui::ImageType::Sliced;
   glowImage->SetEnabled(false);
   card->glow = glowImage;
@@ -67,7 +59,7 @@ void BuildCard(platform::GameObject& root) {
   AddPanel(face, kCardFace, 26);
   face.gameObject().GetComponent<platform::ui::Image>()->raycastTarget = false;
   RectTransform& picture = Placed("Picture", face, kCentre, glm::vec2(168.0f), glm::vec2(0.0f, -10.0f));
-  card->zibImageElement = AddImage(picture, platform::ui::Sprites::RoundedRect(8), platform::Color(1.0f));
+  card->zibImageElement = AddPicture(picture, platform::ui::Sprites::RoundedRect(8), platform::Color(1.0f));
   card->tier = WidgetTemplates::BuildTier(face, glm::vec2(0.0f, 1.0f), glm::vec2(34.0f, -34.0f));
 }
 
@@ -76,16 +68,9 @@ void BuildCard(platform::GameObject& root) {
 void CMenuUnitForFree::RegisterTemplate() {
   platform::Resources::RegisterTemplate(CardTemplatePath, BuildCard);
   platform::Resources::RegisterTemplate(TemplatePath, [](platform::GameObject& root) {
-    auto& rt = *root.AddComponent<RectTransform>();
-    root.AddComponent<platform::ui::CanvasGroup>();
-    auto* menu = root.AddComponent<CMenuUnitForFree>();
-    menu->streachToFullscreen = true;
-    menu->setLastSibling = true;
-    menu->blurBackground = true;
+    auto* menu = MakeMenuRoot<CMenuUnitForFree>(root, "Configs/MenuStrategies/ScaleBlend", true);
     menu->isPopup = true;
-    if (auto strategy = ZuvoEngine::LoadMenuStrategy("Configs/MenuStrategies/ScaleBlend")) {
-      menu->strategies.push_back(std::move(strategy));
-    }
+    auto& rt = *root.GetComponent<RectTransform>();
     // The dimmed board takes the presses that miss the panel; a tap there closes the menu.
     Stretched("Dim", rt).gameObject().AddComponent<platform::ui::Image>()->SetColor(platform::Color(0.0f, 0.0f, 0.0f, 0.5f));
 
@@ -99,7 +84,7 @@ void CMenuUnitForFree::RegisterTemplate() {
     RectTransform& band = Placed("Band", rt, glm::vec2(0.5f, 0.5f), glm::vec2(0.0f, kBandHeight), glm::vec2(0.0f, kBandY));
     band.SetAnchors(glm::vec2(0.0f, 0.5f), glm::vec2(1.0f, 0.5f));
     band.SetSizeDelta(glm::vec2(0.0f, kBandHeight));
-    AddImage(band, platform::ui::Sprites::RoundedRect(8), kBand)->type = platform::ui::ImageType::Sliced;
+    AddPicture(band, platform::ui::Sprites::RoundedRect(8), kBand)->type = platform::ui::ImageType::Sliced;
     auto* mask = band.gameObject().AddComponent<platform::ui::RectMask2D>();
     menu->rectMask2D = mask;
     RectTransform& strip = Placed("Strip", band, kCentre, glm::vec2(720.0f, kCard.y));
@@ -115,13 +100,12 @@ void CMenuUnitForFree::RegisterTemplate() {
     arrow->SetColor(WheelSprites::Gold);
 
     // The claim button: the video icon and "Claim".
-    platform::ui::Button* button =
-        MakeButton("ButtonClaim", rt, kCentre, glm::vec2(420.0f, 120.0f), glm::vec2(0.0f, -230.0f), Accent);
-    platform::GameObject& claimObject = button->gameObject();
+    const SVideoButton parts = MakeVideoButton("ButtonClaim", rt, glm::vec2(420.0f, 120.0f), glm::vec2(0.0f, -230.0f),
+                                               glm::vec2(76.0f, 58.0f), 80.0f);
+    platform::GameObject& claimObject = parts.button->gameObject();
     auto* claim = claimObject.AddComponent<CMenuUnitForFreeClaimButton>();
     claim->button = claimObject.AddComponent<CButtonOnClickAction>();
-    auto* face = claimObject.transform().Find("Face")->gameObject().GetComponent<RectTransform>();
-    if (auto* label = claimObject.GetComponentInChildren<platform::ui::Text>(true)) {
+    if (platform::ui::Text* label = parts.label) {
       RectTransform& labelRect = label->rectTransform();
       labelRect.SetAnchors(glm::vec2(0.0f), glm::vec2(1.0f));
       labelRect.SetSizeDelta(glm::vec2(-150.0f, 0.0f));
@@ -130,18 +114,14 @@ void CMenuUnitForFree::RegisterTemplate() {
       label->gameObject().AddComponent<ZuvoEngine::CTextTranslation>()->SetKey("Generic.Claim");
       claim->label = label;
     }
-    RectTransform& iconRect = Placed("Icon", *face, glm::vec2(0.0f, 0.5f), glm::vec2(76.0f, 58.0f), glm::vec2(80.0f, 0.0f));
-    claim->iconImage = AddImage(iconRect, WheelSprites::VideoIcon(), platform::Color(1.0f));
-    auto* pulse = claimObject.AddComponent<ZuvoEngine::CTweener>();
-    pulse->autoActive = false;
-    pulse->tween = ZuvoEngine::LoadTween("Configs/Tweens/WheelClaimPulse");
-    claim->tweener = pulse;
+    claim->iconImage = parts.icon;
+    claim->tweener = parts.pulse;
     menu->claimButton = claim;
 
     // The hint below the panel: a tap on it (or anywhere off the panel) closes the menu. The
     // panel's outside-tap part does the closing; the hint's button only takes the press.
     RectTransform& hint = Placed("TapToContinue", rt, kCentre, glm::vec2(520.0f, 70.0f), glm::vec2(0.0f, -420.0f));
-    platform::ui::Image* hintArea = AddImage(hint, platform::ui::Sprites::RoundedRect(8), platform::Color(0.0f, 0.0f, 0.0f, 0.0f));
+    platform::ui::Image* hintArea = AddPicture(hint, platform::ui::Sprites::RoundedRect(8), platform::Color(0.0f, 0.0f, 0.0f, 0.0f));
     hintArea->raycastTarget = true;
     hint.gameObject().AddComponent<platform::ui::Button>()->SetTargetGraphic(hintArea);
     platform::ui::Text* hintText = AddLabel(Stretched("Label", hint), 34.0f, false);

@@ -48,14 +48,6 @@ constexpr platform::Color kDefeat{0.85f, 0.28f, 0.23f, 1.0f};
 constexpr platform::Color kDraw{0.95f, 0.76f, 0.19f, 1.0f};
 constexpr platform::Color kHubText{0.118f, 0.165f, 0.267f, 1.0f};
 
-platform::ui::Image* AddImage(RectTransform& rect, const platform::Sprite& sprite, const platform::Color& color) {
-  auto* image = rect.gameObject().AddComponent<platform::ui::Image>();
-  image->SetSprite(sprite);
-  image->SetColor(color);
-  image->raycastTarget = false;
-  return image;
-}
-
 platform::ui::CanvasGroup* AddGroup(RectTransform& rect) {
   auto* group = rect.gameObject().AddComponent<platform::ui::CanvasGroup>();
   group->interactable = false;
@@ -73,7 +65,7 @@ CUiNumber* AddCoinAmount(RectTransform& rect, float fontSize, const platform::Co
   row->childForceExpandHeight = false;
   row->spacing = 8.0f;
   const float coinSize = fontSize * 1.1f;
-  AddImage(Placed("Coin", rect, kCentre, glm::vec2(coinSize)), WidgetSprites::Coin(), platform::Color(1.0f));
+  AddPicture(Placed("Coin", rect, kCentre, glm::vec2(coinSize)), WidgetSprites::Coin(), platform::Color(1.0f));
   RectTransform& amount = Placed("Amount", rect, kCentre, glm::vec2(0.0f, fontSize * 1.4f));
   platform::ui::Text* text = AddLabel(amount, fontSize, true);
   text->SetColor(color);
@@ -96,20 +88,20 @@ void BuildSegment(platform::GameObject& root) {
   item->content = &content;
 
   RectTransform& glow = Placed("Glow", content, kCentre, glm::vec2(150.0f));
-  AddImage(glow, platform::ui::Sprites::Circle(128), platform::Color(1.0f, 1.0f, 1.0f, 0.4f));
+  AddPicture(glow, platform::ui::Sprites::Circle(128), platform::Color(1.0f, 1.0f, 1.0f, 0.4f));
   item->activeCanvasFade = AddGroup(glow);
 
   RectTransform& ring = Placed("Ring", content, kCentre, glm::vec2(136.0f));
-  AddImage(ring, WheelSprites::Ring(), platform::Color(1.0f, 1.0f, 1.0f, 0.9f));
+  AddPicture(ring, WheelSprites::Ring(), platform::Color(1.0f, 1.0f, 1.0f, 0.9f));
   item->activeCanvasForce = AddGroup(ring);
 
   RectTransform& burst = Placed("Burst", content, kCentre, glm::vec2(140.0f));
-  AddImage(burst, WheelSprites::Ring(), WheelSprites::Gold);
+  AddPicture(burst, WheelSprites::Ring(), WheelSprites::Gold);
   platform::ui::CanvasGroup* burstGroup = AddGroup(burst);
   burstGroup->alpha = 0.0f;
 
   RectTransform& star = Placed("Star", content, kCentre, glm::vec2(46.0f), glm::vec2(0.0f, 50.0f));
-  AddImage(star, WheelSprites::Star(), platform::Color(1.0f));
+  AddPicture(star, WheelSprites::Star(), platform::Color(1.0f));
   item->highestCanvas = AddGroup(star);
 
   RectTransform& label = Placed("Label", content, kCentre, glm::vec2(140.0f, 70.0f), glm::vec2(0.0f, -4.0f));
@@ -164,15 +156,8 @@ void BuildHeader(RectTransform& menu, CMenuArenaWheelHeader& header) {
 void CMenuArenaWheel::RegisterTemplate() {
   platform::Resources::RegisterTemplate(kSegmentTemplate, BuildSegment);
   platform::Resources::RegisterTemplate(TemplatePath, [](platform::GameObject& root) {
-    auto& rt = *root.AddComponent<RectTransform>();
-    root.AddComponent<platform::ui::CanvasGroup>();
-    auto* menu = root.AddComponent<CMenuArenaWheel>();
-    menu->streachToFullscreen = true;
-    menu->setLastSibling = true;
-    menu->blurBackground = true;
-    if (auto strategy = ZuvoEngine::LoadMenuStrategy("Configs/MenuStrategies/ScaleBlend")) {
-      menu->strategies.push_back(std::move(strategy));
-    }
+    auto* menu = MakeMenuRoot<CMenuArenaWheel>(root, "Configs/MenuStrategies/ScaleBlend", true);
+    auto& rt = *root.GetComponent<RectTransform>();
     // The dimmed board takes every press outside the buttons: the wheel is settled by its
     // buttons only.
     Stretched("Dim", rt).gameObject().AddComponent<platform::ui::Image>()->SetColor(platform::Color(0.0f, 0.0f, 0.0f, 0.45f));
@@ -185,7 +170,7 @@ void CMenuArenaWheel::RegisterTemplate() {
     // The wheel: its face, the six segments it makes from their template, the arrow over them
     // and the reward on the hub.
     RectTransform& wheelRect = Placed("Wheel", rt, kCentre, glm::vec2(kWheelSize), glm::vec2(0.0f, kWheelY));
-    AddImage(wheelRect, WheelSprites::Face(), platform::Color(1.0f));
+    AddPicture(wheelRect, WheelSprites::Face(), platform::Color(1.0f));
     auto* core = wheelRect.gameObject().AddComponent<CMenuArenaWheelCore>();
     core->template_ = kSegmentTemplate;
     menu->wheelArea = &wheelRect;
@@ -193,7 +178,7 @@ void CMenuArenaWheel::RegisterTemplate() {
     RectTransform& arrowRect = Placed("Arrow", rt, kCentre, glm::vec2(0.0f), glm::vec2(0.0f, kWheelY));
     auto* arrow = arrowRect.gameObject().AddComponent<CMenuArenaWheelArrow>();
     RectTransform& pointer = Placed("Pointer", arrowRect, kCentre, glm::vec2(92.0f), glm::vec2(0.0f, kPointerRadius));
-    arrow->pointer = AddImage(pointer, WheelSprites::Pointer(0.0f), platform::Color(1.0f));
+    arrow->pointer = AddPicture(pointer, WheelSprites::Pointer(0.0f), platform::Color(1.0f));
     core->arrow = arrow;
 
     const float hub = kWheelSize * WheelSprites::HubShare;
@@ -204,12 +189,11 @@ void CMenuArenaWheel::RegisterTemplate() {
 
     // The claim button: the video icon (after the free claim), "Free" or "Claim", and the
     // reward the segment under the arrow pays. The coins of a claim fly from it.
-    platform::ui::Button* claim =
-        MakeButton("ButtonClaim", rt, kCentre, glm::vec2(440.0f, 128.0f), glm::vec2(0.0f, -372.0f), Accent);
-    platform::GameObject& claimObject = claim->gameObject();
+    const SVideoButton claim = MakeVideoButton("ButtonClaim", rt, glm::vec2(440.0f, 128.0f), glm::vec2(0.0f, -372.0f),
+                                               glm::vec2(72.0f, 54.0f), 64.0f);
+    platform::GameObject& claimObject = claim.button->gameObject();
     auto* claimPart = claimObject.AddComponent<CMenuArenaWheelButtonClaim>();
-    auto* face = claimObject.transform().Find("Face")->gameObject().GetComponent<RectTransform>();
-    if (auto* label = claimObject.GetComponentInChildren<platform::ui::Text>(true)) {
+    if (platform::ui::Text* label = claim.label) {
       RectTransform& labelRect = label->rectTransform();
       labelRect.SetAnchors(glm::vec2(0.0f, 0.5f), glm::vec2(1.0f, 1.0f));
       labelRect.SetSizeDelta(glm::vec2(-200.0f, 0.0f));
@@ -217,14 +201,10 @@ void CMenuArenaWheel::RegisterTemplate() {
       label->SetFontSize(38.0f);
       claimPart->labelClaimText = label;
     }
-    RectTransform& iconRect = Placed("Icon", *face, glm::vec2(0.0f, 0.5f), glm::vec2(72.0f, 54.0f), glm::vec2(64.0f, 0.0f));
-    claimPart->iconImage = AddImage(iconRect, WheelSprites::VideoIcon(), platform::Color(1.0f));
-    RectTransform& amount = Placed("Reward", *face, glm::vec2(0.5f, 0.0f), glm::vec2(240.0f, 50.0f), glm::vec2(0.0f, 36.0f));
+    claimPart->iconImage = claim.icon;
+    RectTransform& amount = Placed("Reward", *claim.face, glm::vec2(0.5f, 0.0f), glm::vec2(240.0f, 50.0f), glm::vec2(0.0f, 36.0f));
     claimPart->labelReward = AddCoinAmount(amount, 34.0f, platform::Color(1.0f));
-    auto* pulse = claimObject.AddComponent<ZuvoEngine::CTweener>();
-    pulse->autoActive = false;
-    pulse->tween = ZuvoEngine::LoadTween("Configs/Tweens/WheelClaimPulse");
-    claimPart->tween = pulse;
+    claimPart->tween = claim.pulse;
     menu->particleSource = claimObject.GetComponent<RectTransform>();
 
     // The small close button: the plain reward, which the battle has already paid.

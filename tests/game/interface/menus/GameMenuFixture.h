@@ -14,6 +14,7 @@
 #include "game/core/CBaseGame.h"
 #include "game/core/CGameController.h"
 #include "game/core/CPlayerDataManager.h"
+#include "game/interface/CUiLoadingScreen.h"
 #include "game/interface/menus/CMenuManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -100,6 +101,9 @@ class GameMenuTest : public ::testing::Test {
     data = CGameController::Instance()->PlayerDataManager();
     ASSERT_NE(manager, nullptr);
     ASSERT_NE(data, nullptr);
+    // The start-up sequence does not run here, so the loading screen would stay up (taking every
+    // press) for good: these tests start past it, and those that want the tutorial start it.
+    if (CUiLoadingScreen* screen = CBaseGame::Instance()->LoadingScreen()) screen->gameObject().SetActive(false);
     log.Clear();
   }
   static void RemoveSave() {

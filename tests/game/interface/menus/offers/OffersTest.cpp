@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -36,10 +37,12 @@
 #include "game/interface/widgets/CUiNumber.h"
 #include "game/services/CAnalytics.h"
 #include "platform/core/Application.h"
+#include "platform/core/Resources.h"
 #include "platform/core/Task.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/ui/Selectable.h"
 #include "tests/game/interface/menus/GameMenuFixture.h"
+#include "tests/game/interface/menus/TestVideos.h"
 
 namespace Cobaltfern::menutest {
 namespace {
@@ -287,7 +290,7 @@ TEST_F(CrossPromo, ItsCloseButtonAndTheBackKeyLeaveWithoutAReward) {
 
 // ---- earn extra units ----
 
-class EarnExtra : public Offers {
+class EarnExtra : public Offers, protected TestVideos {
  protected:
   void Open(EUnitType type) {
     manager->OpenEarnExtraUnits(type);
@@ -295,17 +298,8 @@ class EarnExtra : public Offers {
     ASSERT_TRUE(TakesPresses("MenuEarnExtraUnits/ButtonAd"));
     menu = manager->GetExistingMenu<CMenuEarnExtraUnits>(ToId(EMenuId::EarnExtraUnits));
     ASSERT_NE(menu, nullptr);
-    menu->adButton->rewardedPlayer = [this](std::function<void()> onFinish, std::function<void()> onFailed) {
-      ++videos;
-      pending = {std::move(onFinish), std::move(onFailed)};
-    };
+    menu->adButton->rewardedPlayer = VideoPlayer();
     log.Clear();
-  }
-  void Answer(bool paid) {
-    ASSERT_TRUE(pending.has_value());
-    auto callbacks = std::move(*pending);
-    pending.reset();
-    (paid ? callbacks.first : callbacks.second)();
   }
   // Player units until only `free` more fit.
   void FillUnits(int free) {
@@ -316,8 +310,6 @@ class EarnExtra : public Offers {
   }
 
   CMenuEarnExtraUnits* menu = nullptr;
-  int videos = 0;
-  std::optional<std::pair<std::function<void()>, std::function<void()>>> pending;
 };
 
 TEST_F(EarnExtra, APaidPurchaseOpensItAndAVideoThatPaysGivesTheUnitsOnce) {
@@ -329,15 +321,14 @@ TEST_F(EarnExtra, APaidPurchaseOpensItAndAVideoThatPaysGivesTheUnitsOnce) {
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(menu->UnitType(), EUnitType::Tank);
   const std::vector<EUnit> offered = menu->GetRewardUnits();
-  ASSERT_GE(offered.size(), 2u);
-  EXPECT_EQ(menu->unit1->Shown(), offered[0]);
-  EXPECT_EQ(menu->unit2->Shown(), offered[1]);
+  // Every unit the offer grants has its card (the usual offer grants three).
+  ASSERT_EQ(offered.size(), 3u);
+  const std::vector<CUiUnit*> shown = menu->ShownCards();
+  ASSERT_EQ(shown.size(), offered.size());
+  for (std::size_t i = 0; i < offered.size(); ++i) EXPECT_EQ(shown[i]->Shown(), offered[i]) << "card " << i;
   // This source has no free first offer: the video look.
   EXPECT_TRUE(menu->adButton->icon.Image()->enabled());
-  menu->adButton->rewardedPlayer = [this](std::function<void()> onFinish, std::function<void()> onFailed) {
-    ++videos;
-    pending = {std::move(onFinish), std::move(onFailed)};
-  };
+  menu->adButton->rewardedPlayer = VideoPlayer();
   log.Clear();
   const int before = PlayerUnits();
 
@@ -413,6 +404,33 @@ TEST_F(EarnExtra, AVideoThatEndsAfterItsOfferClosedGivesNothing) {
   Until([&] { return !Active(EMenuId::EarnExtraUnits); }, 60);
   Answer(true);
   EXPECT_EQ(PlayerUnits(), before);
+}
+
+// An offer shows a card for each unit it grants, also when a type's list grants more units than
+// the row has cards; the cards a smaller offer leaves over are hidden.
+TEST_F(EarnExtra, EachOfferedUnitHasItsCardWhateverTheirNumber) {
+  constexpr const char* kConfig = "Content/ConfigEarnExtraUnits";
+  nlohmann::json config = *platform::Resources::LoadJson(kConfig);
+  config["rewardsHelicopter"].push_back(config["rewardsHelicopter"][0]);  // four rewards of one unit each
+  platform::Resources::OverrideJson(kConfig, std::make_shared<const nlohmann::json>(config));
+  platform::Resources::ClearCache();
+  struct Restore {
+    ~Restore() {
+      platform::Resources::OverrideJson(kConfig, nullptr);
+      platform::Resources::ClearCache();
+    }
+  } restore;
+  EnterArena(5);
+  for (EUnitType type : {EUnitType::Tank, EUnitType::Helicopter, EUnitType::Tank}) {
+    Open(type);
+    const std::vector<EUnit> offered = menu->GetRewardUnits();
+    ASSERT_EQ(offered.size(), type == EUnitType::Tank ? 3u : 4u);
+    const std::vector<CUiUnit*> shown = menu->ShownCards();
+    ASSERT_EQ(shown.size(), offered.size()) << "cards for the " << (type == EUnitType::Tank ? "tank" : "helicopter") << " offer";
+    for (std::size_t i = 0; i < offered.size(); ++i) EXPECT_EQ(shown[i]->Shown(), offered[i]) << "card " << i;
+    manager->CloseMenu(ToId(EMenuId::EarnExtraUnits));
+    Until([&] { return !Active(EMenuId::EarnExtraUnits); }, 120);
+  }
 }
 
 // ---- rate us ----

@@ -23,11 +23,12 @@
 #include "game/interface/menus/unitforfree/CMenuUnitForFreePool.h"
 #include "platform/core/Resources.h"
 #include "platform/core/World.h"
+#include "tests/game/interface/menus/TestVideos.h"
 #include "tests/game/interface/menus/GameMenuFixture.h"
 
 namespace Cobaltfern::menutest {
 
-class UnitForFreeTest : public GameMenuTest {
+class UnitForFreeTest : public GameMenuTest, protected TestVideos {
  protected:
   static constexpr const char* kConfig = "Content/ConfigUnitForFree";
   static constexpr const char* kFight = "MenuArena/ButtonFight";
@@ -86,18 +87,7 @@ class UnitForFreeTest : public GameMenuTest {
   bool ScreenBlocked() const { return CGameController::Instance()->GameScreen()->IsScreenBlocked(); }
 
   // The claim's video answered by the test.
-  void FakeVideos() {
-    menu->ClaimButton()->rewardedPlayer = [this](std::function<void()> onFinish, std::function<void()> onFailed) {
-      ++videos;
-      pending = {std::move(onFinish), std::move(onFailed)};
-    };
-  }
-  void Answer(bool paid) {
-    ASSERT_TRUE(pending.has_value());
-    auto callbacks = std::move(*pending);
-    pending.reset();
-    (paid ? callbacks.first : callbacks.second)();
-  }
+  void FakeVideos() { menu->ClaimButton()->rewardedPlayer = VideoPlayer(); }
   // Frames until the menu has closed (at most `limit`).
   void UntilClosed(int limit = 1200) {
     for (int i = 0; i < limit && !MenuClosed(); ++i) Frames(1);
@@ -111,8 +101,6 @@ class UnitForFreeTest : public GameMenuTest {
   CArena* arena = nullptr;
   CArenaUnitForFreeController* controller = nullptr;
   CMenuUnitForFree* menu = nullptr;
-  int videos = 0;
-  std::optional<std::pair<std::function<void()>, std::function<void()>>> pending;
 };
 
 }  // namespace Cobaltfern::menutest

@@ -29,6 +29,7 @@
 #include "platform/sdk/Analytics.h"
 #include "platform/ui/Canvas.h"
 #include "tests/game/interface/menus/GameMenuFixture.h"
+#include "tests/game/interface/menus/TestVideos.h"
 
 namespace Cobaltfern::menutest {
 namespace {
@@ -38,7 +39,7 @@ constexpr const char* kRemote = "Configs/Inspector/ConfigRemote";
 constexpr int kReward = 20;
 constexpr int kStartCoins = 50 + kReward;  // a new player's 50 and the booked plain reward
 
-class ArenaWheel : public GameMenuTest {
+class ArenaWheel : public GameMenuTest, protected TestVideos {
  protected:
   void SetUp() override { platform::Files::Remove(platform::sdk::Analytics::EventsFilePath()); }
   void TearDown() override {
@@ -93,24 +94,11 @@ class ArenaWheel : public GameMenuTest {
     return events;
   }
   // A video the test answers: `videos` counts the requests, Answer settles the last one.
-  void FakeVideos() {
-    wheel->rewardedPlayer = [this](std::function<void()> onFinish, std::function<void()> onFailed) {
-      ++videos;
-      pending = {std::move(onFinish), std::move(onFailed)};
-    };
-  }
-  void Answer(bool paid) {
-    ASSERT_TRUE(pending.has_value());
-    auto callbacks = std::move(*pending);
-    pending.reset();
-    (paid ? callbacks.first : callbacks.second)();
-  }
+  void FakeVideos() { wheel->rewardedPlayer = VideoPlayer(); }
 
   CMenuArenaWheel* wheel = nullptr;
   std::vector<SCurrencyChangeData> changes;
   int claims = 0;
-  int videos = 0;
-  std::optional<std::pair<std::function<void()>, std::function<void()>>> pending;
 };
 
 TEST(ArenaWheelArrow, TheSegmentUnderTheArrowFollowsItsAngle) {
