@@ -39,6 +39,8 @@ std::shared_ptr<ZuvoEngine::CPostProcessBlur> MenuBlur() {
 
 SCameraRenderStacks MakeCameraRenderStacks() {
   auto input = std::make_shared<CRenderInputFullScreen>();
+  // One blur for both stacks, so a quality change under a blurring menu keeps its picture.
+  const std::shared_ptr<ZuvoEngine::CPostProcessBlur> menuBlur = MenuBlur();
 
   auto bloom = std::make_shared<ZuvoEngine::CPostProcessBloom>();
   bloom->blur = std::make_shared<ZuvoEngine::CPostProcessBlur>();
@@ -53,12 +55,12 @@ SCameraRenderStacks MakeCameraRenderStacks() {
 
   SCameraRenderStacks stacks;
   stacks.defaultStack = std::make_shared<ZuvoEngine::CPostProcessStack>();
-  stacks.defaultStack->postProcesses = {MenuBlur(), bloom, grade};
+  stacks.defaultStack->postProcesses = {menuBlur, bloom, grade};
   stacks.defaultStack->composer = std::make_shared<ZuvoEngine::CPostProcessComposerToBackbuffer>();
   stacks.defaultStack->renderInput = input;
 
   stacks.lowQualityStack = std::make_shared<ZuvoEngine::CPostProcessStack>();
-  stacks.lowQualityStack->postProcesses = {MenuBlur()};
+  stacks.lowQualityStack->postProcesses = {menuBlur};
   stacks.lowQualityStack->composer = std::make_shared<ZuvoEngine::CPostProcessComposerToBackbuffer>();
   stacks.lowQualityStack->renderInput = input;
   return stacks;

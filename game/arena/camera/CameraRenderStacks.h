@@ -1,7 +1,7 @@
 #pragma once
 // The game camera's post-processing stacks: the default one (bloom and a light colour grade) and
 // the low-quality one (no effects), both rendering the world at the settings' render size and
-// composing it to the screen. Each holds the blur the menu background runs by hand, disabled in
+// composing it to the screen. Both share the blur the menu background runs by hand, disabled in
 // the per-frame chain.
 
 #include <memory>

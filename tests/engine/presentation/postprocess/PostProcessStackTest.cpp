@@ -160,6 +160,15 @@ TEST_F(PostProcessStack, SwitchingStacksCleansUpAndNoneFallsBackToTheDefault) {
   EXPECT_EQ(controller->GetPostProcessModule<CProbeModule>(), first.get());
   EXPECT_EQ(controller->GetPostProcessModule<CPostProcessBlur>(), nullptr);
 
+  // A module both stacks hold carries on across the switch, uncleaned.
+  auto shared = std::make_shared<CProbeModule>();
+  defaultStack->postProcesses.push_back(shared);
+  other->postProcesses.push_back(shared);
+  controller->SetPostProcessStack(other);
+  controller->SetPostProcessStack(nullptr);
+  EXPECT_EQ(shared->cleanups, 0);
+  EXPECT_EQ(first->cleanups, 3);
+
   // Destroying the controller cleans up and destroys the initialised modules of its stack.
   platform::World::Destroy(controller);
   Frames(1);

@@ -8,6 +8,7 @@
 #include "engine/presentation/postprocess/CPostProcessBlur.h"
 #include "engine/presentation/postprocess/CPostProcessColorGrade.h"
 #include "game/arena/camera/CCameraController.h"
+#include "engine/presentation/postprocess/CRenderTexture.h"
 #include "platform/core/Resources.h"
 #include "platform/device/Screen.h"
 #include "platform/render/NullRenderer.h"
@@ -74,6 +75,30 @@ TEST_F(CameraRenderStack, LowQualitySelectsTheLowStackAndTheOthersTheDefault) {
     ASSERT_NE(blur, nullptr);
     EXPECT_FALSE(blur->IsEnabled());
   }
+}
+
+TEST_F(CameraRenderStack, AQualityChangeKeepsTheMenuBackgroundsFrozenBlur) {
+  ZuvoEngine::CPostProcessController* post = camera->postProcessController.Get();
+  ASSERT_NE(post, nullptr);
+  auto* blur = post->GetPostProcessModule<ZuvoEngine::CPostProcessBlur>();
+  ASSERT_NE(blur, nullptr);
+  platform::TextureId frozen = ZuvoEngine::CRenderTexture::GetTemporary(720, 1280, 24);
+  renderer.BeginFrame(720, 1280);
+  blur->Apply(frozen);
+  renderer.EndFrame();
+  const platform::TextureId picture = blur->BlurredTexture();
+  ASSERT_NE(picture, 0u);
+  // The settings menu changes the quality while it blurs the board behind it.
+  camera->OnQualityChanged(ESettingsQuality::Low);
+  ComposeKeywords();
+  EXPECT_EQ(post->GetPostProcessModule<ZuvoEngine::CPostProcessBlur>(), blur);
+  EXPECT_EQ(blur->BlurredTexture(), picture);
+  camera->OnQualityChanged(ESettingsQuality::Epic);
+  ComposeKeywords();
+  EXPECT_EQ(blur->BlurredTexture(), picture);
+  blur->DoCleanup();
+  ZuvoEngine::CRenderTexture::ReleaseTemporary(frozen);
+  EXPECT_EQ(platform::RenderTextures::InUseCount(), baselineInUse);
 }
 
 }  // namespace
