@@ -35,7 +35,10 @@ at +5 down cell 0 0
 at +5 move cell 1 0
 at +5 move cell 1 0
 at +10 up cell 1 0
-at +20 down cell 1 0
+# the merge made a new kind: its screen shows until a tap on it
+at +1 wait-for ui MenuUnlockedUnit/Content 600
+at +10 tap ui MenuUnlockedUnit/Content
+at +40 down cell 1 0
 at +5 move cell 1 2
 at +5 move cell 1 2
 at +10 up cell 1 2

@@ -36,8 +36,11 @@ at +30 down cell 0 0
 at +5 move cell 1 0
 at +5 move cell 1 0
 at +10 up cell 1 0
+# the merge made a new kind: its screen shows until a tap on it
+at +1 wait-for ui MenuUnlockedUnit/Content 600
+at +10 tap ui MenuUnlockedUnit/Content
 # 7: the merged tank to the front row
-at +30 down cell 1 0
+at +40 down cell 1 0
 at +5 move cell 1 2
 at +5 move cell 1 2
 at +10 up cell 1 2
