@@ -72,6 +72,8 @@ void Render(IRenderer& renderer) {
 }
 
 void SetOverlay(std::function<void(IRenderer&)> overlay) { Overlay() = std::move(overlay); }
+const std::function<void(IRenderer&)>& GetOverlay() { return Overlay(); }
 void SetLight(const DirectionalLight& light) { Light() = light; }
+const DirectionalLight& GetLight() { return Light(); }
 
 }  // namespace platform::RenderSystem
