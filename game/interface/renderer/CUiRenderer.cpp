@@ -8,6 +8,8 @@
 #include "game/core/CLayer.h"
 #include "game/core/CPlayerDataManager.h"
 #include "game/core/CPlayerDataSettings.h"
+#include "engine/presentation/postprocess/CRenderTexture.h"
+#include "game/interface/renderer/CPostProcessComposerUiRenderer.h"
 #include "game/interface/renderer/CUiRendererContent.h"
 #include "platform/animation/Animation.h"
 #include "platform/core/Log.h"
@@ -31,7 +33,9 @@ void CUiRenderer::Build(platform::GameObject& parent) {
   camera->backgroundColor = {0.0f, 0.0f, 0.0f, 0.0f};  // the menu shows through around the models
   camera->depth = -10.0f;
   camera->SetEnabled(false);
-  object->AddComponent<CUiRenderer>();
+  auto* renderer = object->AddComponent<CUiRenderer>();
+  renderer->renderStack = std::make_shared<ZuvoEngine::CPostProcessStack>();
+  renderer->renderStack->composer = std::make_shared<CPostProcessComposerUiRenderer>();
 
   // The contents sit where the camera looks.
   platform::GameObject* merge = platform::GameObject::Create("Merge", &object->transform());
@@ -56,6 +60,7 @@ void CUiRenderer::Init() {
 void CUiRenderer::Init(CPlayerDataManager* pPlayerDataManager) {
   playerDataManager = pPlayerDataManager;
   renderCamera = gameObject().GetComponent<platform::Camera>();
+  if (renderStack) renderStack->Init();
   contents.clear();
   for (CUiRendererContent* content : gameObject().GetComponentsInChildren<CUiRendererContent>(true)) {
     content->Init();
@@ -137,6 +142,7 @@ void CUiRenderer::UpdateTextureDescriptor() {
   const auto* rect = image->gameObject().GetComponent<platform::ui::RectTransform>();
   const platform::Rect r = rect != nullptr ? rect->rect() : platform::Rect{};
   textureDescriptor = MakeDescriptor(r.width, r.height, renderScale, canvasScale);
+  if (renderStack && renderStack->Composer() != nullptr) renderStack->Composer()->SetTargetTextureDescriptor(textureDescriptor);
   RecreateResources();
 }
 
@@ -144,7 +150,8 @@ void CUiRenderer::RecreateResources() {
   ReleaseRenderTexture();
   platform::RenderTextureDesc desc = textureDescriptor;
   desc.antiAliasing = AntiAliasing;
-  renderTexture = platform::RenderTextures::GetTemporary(desc, TextureName);
+  renderTexture = ZuvoEngine::CRenderTexture::GetTemporary(desc.width, desc.height, desc.depthBits, desc.antiAliasing,
+                                                           TextureName);
   if (platform::Camera* camera = renderCamera.Get()) {
     camera->targetTexture = renderTexture;
     camera->targetWidth = desc.width;
@@ -153,8 +160,7 @@ void CUiRenderer::RecreateResources() {
 }
 
 void CUiRenderer::ReleaseRenderTexture() {
-  if (renderTexture != 0) platform::RenderTextures::ReleaseTemporary(renderTexture);
-  renderTexture = 0;
+  ZuvoEngine::CRenderTexture::ReleaseTemporary(renderTexture);
   if (platform::Camera* camera = renderCamera.Get()) {
     camera->targetTexture = 0;
     camera->targetWidth = 0;
@@ -162,10 +168,15 @@ void CUiRenderer::ReleaseRenderTexture() {
   }
 }
 
+// The composed picture belongs to the composer, which gives it back itself when it composes
+// the next one: releasing it here as well would give back, a second time, a texture the pool may
+// already have handed to a module of this frame.
 void CUiRenderer::ReleaseComposedTexture() {
-  if (composedTexture != 0 && ownsComposedTexture) platform::RenderTextures::ReleaseTemporary(composedTexture);
+  auto* composer = renderStack ? dynamic_cast<ZuvoEngine::CPostProcessComposerToRenderTexture*>(renderStack->Composer())
+                               : nullptr;
+  // Without a composer the picture shown is the render texture itself.
+  if (composer != nullptr) composer->ReleaseTarget();
   composedTexture = 0;
-  ownsComposedTexture = false;
 }
 
 void CUiRenderer::OnBeforeRender() {
@@ -175,10 +186,18 @@ void CUiRenderer::OnBeforeRender() {
 
 void CUiRenderer::OnAfterRender() {
   platform::ui::RawImage* image = targetImage.Get();
-  if (image == nullptr) return;
-  ReleaseComposedTexture();
-  composedTexture = renderTexture;
+  if (image == nullptr || renderTexture == 0) return;
+  if (platform::Camera* camera = renderCamera.Get()) camera->targetTexture = 0;
+  if (!renderStack) {
+    composedTexture = renderTexture;  // shown as rendered
+    image->texture = composedTexture;
+    return;
+  }
+  // The composer gives back the picture of the previous frame as it takes the new one.
+  const platform::TextureId processed = renderStack->ApplyPostprocess(renderTexture);
+  composedTexture = renderStack->Compose(processed);
   image->texture = composedTexture;
+  renderStack->CleanupAfterRender();
 }
 
 void CUiRenderer::RemoveQualityListener() {
@@ -192,6 +211,10 @@ void CUiRenderer::RemoveQualityListener() {
 void CUiRenderer::OnDestroyed() {
   ReleaseRenderTexture();
   ReleaseComposedTexture();
+  if (renderStack) {
+    renderStack->Cleanup();
+    renderStack->Destroy();
+  }
   if (platform::Camera* camera = renderCamera.Get()) {
     if (preRenderId != 0) camera->RemoveCallback(preRenderId);
     if (postRenderId != 0) camera->RemoveCallback(postRenderId);

@@ -7,7 +7,9 @@
 // image shows.
 
 #include <map>
+#include <memory>
 
+#include "engine/presentation/postprocess/CPostProcessStack.h"
 #include "game/core/CConfigUnit.h"
 #include "game/core/Enums.h"
 #include "game/interface/renderer/ERendererContentType.h"
@@ -30,9 +32,13 @@ class CUiRenderer : public platform::Component {
   // Where the preview's models stand: far below the board, out of the game camera's view.
   static constexpr float RigDepth = -1000.0f;
 
-  // Builds the preview under `parent`: the renderer on its camera's object, and its contents (the
-  // merge rig with its three roots and animation, the plain unit content).
+  // Builds the preview under `parent`: the renderer on its camera's object with its stack (no
+  // modules; the alpha composer), and its contents (the merge rig with its three roots and
+  // animation, the plain unit content).
   static void Build(platform::GameObject& parent);
+
+  // Editor data: the preview's own stack; its composer is a CPostProcessComposerUiRenderer.
+  std::shared_ptr<ZuvoEngine::CPostProcessStack> renderStack;
 
   // The camera, every child content set up and filed by its kind, the quality listener, the
   // texture descriptor (none while no image is set); the camera stays off.
@@ -81,7 +87,6 @@ class CUiRenderer : public platform::Component {
   int preRenderId = 0;
   int postRenderId = 0;
   bool listensToQuality = false;
-  bool ownsComposedTexture = false;
 };
 
 }  // namespace Cobaltfern
