@@ -1,5 +1,7 @@
 #include "engine/presentation/postprocess/CPostProcessController.h"
 
+#include <algorithm>
+
 #include "engine/presentation/postprocess/CGraphics.h"
 #include "engine/presentation/postprocess/CRenderTexture.h"
 #include "platform/core/Log.h"
@@ -33,8 +35,18 @@ void CPostProcessController::Detach() {
 }
 
 void CPostProcessController::SetPostProcessStack(std::shared_ptr<CPostProcessStack> stack) {
-  if (postProcessStack) postProcessStack->Cleanup();
-  postProcessStack = stack ? std::move(stack) : defaultPostProcessStack;
+  std::shared_ptr<CPostProcessStack> next = stack ? std::move(stack) : defaultPostProcessStack;
+  if (postProcessStack) {
+    // A module the next stack shares carries on: cleaning it would drop what it holds for
+    // longer than a frame (the menu background's frozen blur when the quality changes under it).
+    for (const std::shared_ptr<CPostProcessBase>& module : postProcessStack->postProcesses) {
+      if (!module) continue;
+      const bool shared = next && std::find(next->postProcesses.begin(), next->postProcesses.end(), module) !=
+                                      next->postProcesses.end();
+      if (!shared) module->DoCleanup();
+    }
+  }
+  postProcessStack = std::move(next);
   if (postProcessStack) postProcessStack->Init();
 }
 

@@ -18,8 +18,8 @@ class CPostProcessController : public platform::Component {
   // Takes the camera of its own object and applies the default stack.
   virtual void Init();
 
-  // Cleans the current stack up; `stack`, or the default one when none is given, becomes current
-  // and is initialised.
+  // Cleans the current stack up (modules the new stack shares excepted); `stack`, or the default
+  // one when none is given, becomes current and is initialised.
   void SetPostProcessStack(std::shared_ptr<CPostProcessStack> stack);
   CPostProcessStack* PostProcessStack() const { return postProcessStack.get(); }
   CRenderInputBase* RenderInput() const { return postProcessStack ? postProcessStack->RenderInput() : nullptr; }
