@@ -16,8 +16,9 @@ fail() { echo "arena screenshot: $*"; exit 1; }
 # run NAME SCRIPT: a windowed run of 90 frames from a new purse past the tutorial, screenshot at the end.
 run() {
   printf '%s\n' "$2" > "$dir/$1.txt"
-  # Past the tutorial: a record written by the game's own save code.
-  "$rich_save" "$dir/$1" 0 || fail "rich_save failed"
+  # Past the tutorial: a record written by the game's own save code. The rank-2 tank is owned
+  # already, so the merge opens no unlocked-unit screen over the board.
+  "$rich_save" --unlocked Tank_02_STRV "$dir/$1" 0 || fail "rich_save failed"
   bash "$here/with-display.sh" "$game" --frames 90 --seed 3 --data-dir "$dir/$1" \
     --screenshot "$dir/$1.png" --script "$dir/$1.txt" > "$dir/$1.out" 2>&1
   local code=$?

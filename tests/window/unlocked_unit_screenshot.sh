@@ -32,7 +32,7 @@ run() {
 
 # rect NAME PATH: "X Y W H" of the element logged as PATH.
 rect() {
-  grep -F "ui-tree: $2 [" "$dir/$1/cobaltfern.log" | tail -n 1 | sed 's/.*\[\([^]]*\)\].*/\1/'
+  grep -F "/$2 [" "$dir/$1/cobaltfern.log" | grep -F "ui-tree: " | tail -n 1 | sed 's/.*\[\([^]]*\)\].*/\1/'
 }
 
 # The merge's result stands in the preview 2 s after the screen opened.
