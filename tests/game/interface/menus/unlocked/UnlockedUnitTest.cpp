@@ -15,6 +15,8 @@
 #include "game/arena/camera/CCameraController.h"
 #include "game/arena/grid/CArenaGrid.h"
 #include "game/arena/grid/CArenaGridElement.h"
+#include "game/arena/units/CUnitComponents.h"
+#include "platform/animation/Animator.h"
 #include "game/arena/input/CEscapeController.h"
 #include "game/core/CGameSystemManager.h"
 #include "game/core/CPlayerDataProgress.h"
@@ -146,6 +148,10 @@ TEST_F(UnlockedUnitScreen, AMergeIntoANewKindOpensItWithThePreviewAndATapOnTheCo
   EXPECT_TRUE(Renderer()->RenderCamera()->enabled());
   EXPECT_EQ(LiveModels(), 3);
   EXPECT_NE(Preview()->texture, 0u);
+  // Once the pair has met, the new unit takes the clip's state.
+  Frames(90);
+  ASSERT_EQ(Merge()->Units().size(), 3u);
+  EXPECT_EQ(Merge()->Units()[2]->Animator()->currentStateHash(), CUnitAnimator::GetStateHash(EUnitAnimation::Attack));
 
   // Outside the content: nothing; on it, twice at once: one close.
   platform::Input::QueuePointerDown({360.0f, 1270.0f});
@@ -198,6 +204,7 @@ TEST_F(UnlockedUnitScreen, AUnitWithoutALowerRankShowsNoPreviewModels) {
   Open(kTank1);
   EXPECT_EQ(LiveModels(), 0);
   EXPECT_TRUE(Merge()->Units().empty());
+  EXPECT_FALSE(Merge()->animationMerge->isPlaying());
   Tap("MenuUnlockedUnit/Content");
   Frames(60);
   ExpectClosedAndReleased();
