@@ -63,7 +63,7 @@ echo "ground $ground; tanks $tank0 / $tank1; empty cells $empty / $far_empty"
 
 # The same two tanks, then the pointer drags the one at 0 0 onto the one at 1 0.
 run merged $'at 20 wait-for ui MenuArena/ButtonUnitTank\nat +1 tap ui MenuArena/ButtonUnitTank\nat +2 tap ui MenuArena/ButtonUnitTank\nat 30 down cell 0 0\nat 34 move cell 1 0\nat 38 move cell 1 0\nat 40 up cell 1 0\n'"$where_lines"
-grep -q '"UnlockedUnit"' "$dir/merged/sdk/analytics.jsonl" || fail "the drag did not merge the tanks"
+grep -q 'Sound Merge ' "$dir/merged/cobaltfern.log" || fail "the drag did not merge the tanks"
 now0="$(colour merged $(point merged "cell 0 0"))"
 now1="$(colour merged $(point merged "cell 1 0"))"
 empty_now="$(colour merged $(point merged "cell 3 0"))"
