@@ -72,6 +72,9 @@ void CArenaMovement::Init(CArena* pArena) {
   if (!isScreenBlocked) isScreenBlocked = [] { return CInputCollisionDetection::IsScreenBlocked(); };
   // The drawer of the arena menu (made with the gameplay root, before any arena).
   if (CMenuManager* menus = game != nullptr ? game->MenuManager() : nullptr) {
+    openUnlockedUnit = [manager = platform::Ref<CMenuManager>(menus)](EUnit kind) {
+      if (CMenuManager* m = manager.Get()) m->OpenUnlockedUnit(kind);
+    };
     if (const CMenuArena* menu = menus->GetExistingMenu<CMenuArena>(ToId(EMenuId::Arena))) {
       if (auto* drawer = menu->gameObject().GetComponentInChildren<CMenuArenaInventory>(true)) SetInventory(drawer);
     }

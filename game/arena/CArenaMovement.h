@@ -82,8 +82,8 @@ class CArenaMovement : public platform::Component {
   std::function<std::optional<glm::vec3>()> pointerGroundPoint;
   // Whether the screen is blocked (transitions, reveals): presses then do nothing.
   std::function<bool()> isScreenBlocked;
-  // What a merge plays and shows. Until the audio controller, the particle manager and the
-  // unlocked-unit screen exist these log what they would do.
+  // What a merge plays and shows. Init with an arena opens the unlocked-unit screen through the
+  // gameplay root's menu manager; without one these log what they would do.
   std::function<void(EAudio)> playSound;
   std::function<void(EParticleSystem, glm::vec3)> playEffect;
   std::function<void(EUnit)> openUnlockedUnit;

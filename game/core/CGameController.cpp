@@ -24,6 +24,7 @@
 #include "game/interface/tooltip/CUiSimpleTooltip.h"
 #include "game/interface/tooltip/CUiUnitBought.h"
 #include "game/interface/tutorial/CTutorialController.h"
+#include "game/interface/renderer/CUiRenderer.h"
 #include "platform/ui/EventSystem.h"
 #include "game/core/IPlayerDataView.h"
 #include "game/core/IRemoteValues.h"
@@ -128,6 +129,7 @@ void CGameController::RegisterTemplate() {
     CParticlesManager::Build(root);
     CUiFloatingHandManager::Build(root);
     CTutorialController::Build(root);
+    CUiRenderer::Build(root);
   });
   CMenuManager::RegisterTemplates();
   CInputController::RegisterTemplate();
@@ -175,6 +177,7 @@ void CGameController::Init() {
   floatingHandManager = gameObject().GetComponentInChildren<CUiFloatingHandManager>();
   tutorialController = gameObject().GetComponentInChildren<CTutorialController>();
   unitOpeningController = gameObject().GetComponentInChildren<CUnitOpeningController>();
+  uiRenderer = gameObject().GetComponentInChildren<CUiRenderer>(true);
   unitBoughtManager = gameObject().GetComponentInChildren<CUiUnitBoughtManager>();
 
   if (gameVersion != nullptr) gameVersion->Init();
@@ -193,6 +196,7 @@ void CGameController::Init() {
   if (particlesManager != nullptr) particlesManager->Init();
   if (floatingHandManager != nullptr) floatingHandManager->Init();
   if (tutorialController != nullptr) tutorialController->Init();
+  if (uiRenderer != nullptr) uiRenderer->Init();
   if (unitOpeningController != nullptr) unitOpeningController->Init(this);
   if (unitBoughtManager != nullptr) unitBoughtManager->Init(this);
 }

@@ -30,6 +30,7 @@ class CUiUnitBoughtManager;
 class CParticlesManager;
 class CUiFloatingHandManager;
 class CTutorialController;
+class CUiRenderer;
 
 class CGameController : public ZuvoEngine::CSingleton<CGameController> {
  public:
@@ -52,6 +53,7 @@ class CGameController : public ZuvoEngine::CSingleton<CGameController> {
   CParticlesManager* ParticlesManager() const { return particlesManager; }
   CUiFloatingHandManager* FloatingHandManager() const { return floatingHandManager; }
   CTutorialController* TutorialController() const { return tutorialController; }
+  CUiRenderer* UiRenderer() const { return uiRenderer; }
 
   static void RegisterTemplate();
 
@@ -84,6 +86,7 @@ class CGameController : public ZuvoEngine::CSingleton<CGameController> {
   CParticlesManager* particlesManager = nullptr;
   CUiFloatingHandManager* floatingHandManager = nullptr;
   CTutorialController* tutorialController = nullptr;
+  CUiRenderer* uiRenderer = nullptr;
 };
 
 }  // namespace Cobaltfern

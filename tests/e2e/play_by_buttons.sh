@@ -31,7 +31,8 @@ at +2 tap ui MenuArena/ButtonUnitTank
 SCRIPT
 {
   drag 0 0 1 0 5
-  drag 1 0 1 2 20
+  press MenuUnlockedUnit/Content 600 10
+  drag 1 0 1 2 40
   later_battles 2
   press MenuArena/ButtonUnitTank 3600 2
   printf '%s\n' "at +1 wait-for ui MenuArena/ButtonFight 3600" "at +5 quit"

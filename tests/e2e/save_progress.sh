@@ -83,8 +83,12 @@ at 140 down cell 0 0
 at 145 move cell 1 0
 at 150 move cell 1 0
 at 160 up cell 1 0
-at 170 tap ui MenuArena/ButtonUnitHelicopter
-at 200 tap ui MenuArena/ButtonFight
+# the merge made a new kind: its screen shows until a tap on it
+at 161 wait-for ui MenuUnlockedUnit/Content 600
+at +10 tap ui MenuUnlockedUnit/Content
+at +1 wait-for ui MenuArena/ButtonUnitHelicopter 600
+at +1 tap ui MenuArena/ButtonUnitHelicopter
+at +30 tap ui MenuArena/ButtonFight
 at 2900 where cell 0 0
 SCRIPT
 run_and_kill "$data" "$dir/battle.txt" battle

@@ -29,9 +29,9 @@ at +30 tap ui MenuArenaWheel/ButtonClaim
 at +1 wait-for ui MenuArena/ButtonUnitTank 3600
 at +1 tap ui MenuArena/ButtonUnitTank
 SCRIPT
-# 6: the merge; 7: the merged tank to the front row
+# 6: the merge (the new kind's screen shows until a tap on it); 7: the merged tank to the front row
 # 8-10: the second battle, a helicopter, the third battle
-{ drag 0 0 1 0 30; drag 1 0 1 2 30; later_battles 1; } >> "$dir/play.txt"
+{ drag 0 0 1 0 30; press MenuUnlockedUnit/Content 600 10; drag 1 0 1 2 40; later_battles 1; } >> "$dir/play.txt"
 printf '%s\n' "at +1 wait-for ui MenuArena/ButtonFight 3600" "at +5 quit" >> "$dir/play.txt"
 code=0
 "$game" --headless --frames 40000 --data-dir "$data" --seed 3 --script "$dir/play.txt" >"$dir/first.out" 2>&1 || code=$?

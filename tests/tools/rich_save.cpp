@@ -2,14 +2,16 @@
 // a new player's record with SOFT_CURRENCY more coins (and a later level), the tutorial done, so
 // a run can start past the first minutes (fill the board, fight a large line-up, play without
 // the tutorial's overlay). --tutorial STATE keeps the tutorial at a step instead (a name such as
-// Opening, or a number); "--tutorial Opening" is a new player's.
-//   rich_save [--tutorial STATE] DATA_DIR SOFT_CURRENCY [LEVEL]
+// Opening, or a number); "--tutorial Opening" is a new player's. --unlocked KIND[,KIND...] counts
+// those unit kinds as owned before, so merging into them opens no unlocked-unit screen.
+//   rich_save [--tutorial STATE] [--unlocked KINDS] DATA_DIR SOFT_CURRENCY [LEVEL]
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "game/core/CPlayerDataManager.h"
+#include "game/core/CPlayerDataUnits.h"
 #include "game/core/CSaveHandlerCobaltfern.h"
 #include "game/core/Enums.h"
 #include "game/core/Quad.h"
@@ -34,8 +36,24 @@ int main(int argc, char** argv) {
     }
     args.erase(args.begin(), args.begin() + 2);
   }
+  std::vector<EUnit> unlocked;
+  if (args.size() >= 2 && args[0] == "--unlocked") {
+    std::string list = args[1] + ",";
+    for (std::size_t at = list.find(','); at != std::string::npos; at = list.find(',')) {
+      const std::string name = list.substr(0, at);
+      list.erase(0, at + 1);
+      if (name.empty()) continue;
+      const auto kind = EnumFromName<EUnit>(name);
+      if (!kind) {
+        std::fprintf(stderr, "rich_save: no unit kind '%s'\n", name.c_str());
+        return 2;
+      }
+      unlocked.push_back(*kind);
+    }
+    args.erase(args.begin(), args.begin() + 2);
+  }
   if (args.size() != 2 && args.size() != 3) {
-    std::fprintf(stderr, "usage: rich_save [--tutorial STATE] DATA_DIR SOFT_CURRENCY [LEVEL]\n");
+    std::fprintf(stderr, "usage: rich_save [--tutorial STATE] [--unlocked KINDS] DATA_DIR SOFT_CURRENCY [LEVEL]\n");
     return 2;
   }
   const std::string& dir = args[0];
@@ -48,6 +66,11 @@ int main(int argc, char** argv) {
   if (coins > 0.0) data.Currency().AddCurrency(ECurrency::SoftCurrency, Quad(coins), ERewardSource::None);
   if (args.size() == 3) data.Progress().Level = std::atoi(args[2].c_str());
   data.Progress().SetTutorialState(tutorial);
+  // A kind is owned once a unit of it was stored; the unit itself goes again.
+  for (const EUnit kind : unlocked) {
+    const SUnit unit = SUnit::OnBoard(kind, ETeam::Player, {3, 2});
+    if (data.Units().AddUnit(unit)) data.Units().RemoveUnit(unit);
+  }
   // Written as a frame's progress is, without counting a session: the first run that loads the
   // record is the player's first session, as for a new player.
   data.RequestSave();

@@ -8,7 +8,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "arena screenshot" "$@"
 
 # run NAME SCRIPT: a windowed run of 130 frames from a new purse past the tutorial, screenshot at the end.
 run() {
-  save "$1" 0
+  # The rank-2 tank is owned already, so the merge opens no unlocked-unit screen over the board.
+  save "$1" --unlocked Tank_02_STRV 0
   shot "$1" "$1" 130 "$2"
 }
 
@@ -29,7 +30,7 @@ echo "ground $ground; tanks $tank0 / $tank1; empty cells $empty / $far_empty"
 
 # The same two tanks, then the pointer drags the one at 0 0 onto the one at 1 0.
 run merged $'at 20 wait-for ui MenuArena/ButtonUnitTank\nat +1 tap ui MenuArena/ButtonUnitTank\nat +2 tap ui MenuArena/ButtonUnitTank\nat +2 down cell 0 0\nat +4 move cell 1 0\nat +4 move cell 1 0\nat +2 up cell 1 0\n'"$where_lines"
-grep -q '"UnlockedUnit"' "$dir/merged/sdk/analytics.jsonl" || fail "the drag did not merge the tanks"
+grep -q 'Sound Merge ' "$dir/merged/cobaltfern.log" || fail "the drag did not merge the tanks"
 now0="$(colour merged $(point merged "cell 0 0"))"
 now1="$(colour merged $(point merged "cell 1 0"))"
 empty_now="$(colour merged $(point merged "cell 3 0"))"

@@ -60,10 +60,11 @@ at $up up cell 1 0
 at +0 where cell 1 0"
 for after in 1 3 10 90; do
   rm -rf "$dir/merge"
-  save merge 0
+  # The rank-2 tank is owned already: the merge opens no unlocked-unit screen over its effect.
+  save merge --unlocked Tank_02_STRV 0
   run "merge$after" merge $(( up - 1 + after )) "$merge"
   on_time merge "merge$after"
-  grep -q '"UnlockedUnit"' "$dir/merge/sdk/analytics.jsonl" || fail "the drag did not merge the tanks"
+  grep -q 'Sound Merge ' "$dir/merge/cobaltfern.log" || fail "the drag did not merge the tanks"
 done
 read -r mx my <<<"$(point merge "cell 1 0")"
 around="$(grid "${mx%.*}" "$(( ${my%.*} + 40 ))" 110 130 8)"
@@ -97,7 +98,7 @@ echo "purchase: light points over the cell 3 frames after $puff, a second later 
 [ "$puff" -ge $(( later + 15 )) ] || fail "no puff over the bought tank ($puff light points, $later later)"
 
 # --- Ranks 1 to 3 side by side. -----------------------------------------------------------------
-save ranks 1000000 3
+save ranks --unlocked Tank_02_STRV,Tank_03_Challenger 1000000 3
 # Seven tanks fill 0 0 .. 3 0 and 0 1 .. 2 1. Merges: 1 0 onto 0 0 and 3 0 onto 2 0 (two rank 2),
 # 2 0 onto 0 0 (rank 3), 2 1 onto 1 1 (rank 2); then the rank 1 on 0 1 moves to 1 0 and the
 # rank 2 on 1 1 to 2 0, so row 0 holds ranks 3, 1 and 2.

@@ -15,13 +15,13 @@ trap '[ -z "${KEEP_SHOTS:-}" ] || cp "$dir"/*.png "$KEEP_SHOTS"/ 2>/dev/null; [ 
 fail() { echo "$window_name: $*"; exit 1; }
 [ -x "$rich_save" ] || fail "no rich_save beside the game"
 
-# save DATA [rich_save ARGS...]: a record written by the game's own save code into $dir/DATA
-# (the arguments after the directory: COINS [LEVEL], or --tutorial STATE first).
+# save DATA [--OPTION VALUE...] COINS [LEVEL]: a record written by the game's own save code into
+# $dir/DATA; the options (--tutorial STATE, --unlocked KINDS) go to rich_save before the directory.
 save() {
-  local data="$1" tutorial=()
+  local data="$1" options=()
   shift
-  if [ "${1:-}" = "--tutorial" ]; then tutorial=(--tutorial "$2"); shift 2; fi
-  "$rich_save" "${tutorial[@]}" "$dir/$data" "$@" || fail "rich_save for $data failed"
+  while [ "${1:-}" != "${1#--}" ]; do options+=("$1" "$2"); shift 2; done
+  "$rich_save" "${options[@]}" "$dir/$data" "$@" || fail "rich_save for $data failed"
 }
 
 # shot NAME DATA FRAMES SCRIPT [GAME ARGS...]: a windowed run on $dir/DATA with SCRIPT (its

@@ -2,6 +2,7 @@
 
 #include "game/arena/camera/CCameraMovement.h"
 #include "game/arena/camera/CameraRenderStacks.h"
+#include "game/interface/renderer/CPostProcessControllerCobaltfern.h"
 #include "game/arena/camera/CCameraShake.h"
 #include "game/arena/input/CInputController.h"
 #include "game/core/CBaseGame.h"
@@ -52,7 +53,8 @@ void CCameraController::RegisterTemplate() {
     controller->gameCamera = camera;
     // The world is drawn through the post-processing stack the quality setting chooses.
     const SCameraRenderStacks stacks = MakeCameraRenderStacks();
-    auto* postProcess = cameraObject->AddComponent<ZuvoEngine::CPostProcessController>();
+    // The game's controller: the stack of the quality, and the blurred board behind the menus.
+    auto* postProcess = cameraObject->AddComponent<CPostProcessControllerCobaltfern>();
     postProcess->defaultPostProcessStack = stacks.defaultStack;
     controller->postProcessController = postProcess;
     controller->lowQualityStack = stacks.lowQualityStack;

@@ -16,6 +16,7 @@
 #include "game/interface/menus/offers/CMenuRateUs.h"
 #include "game/interface/menus/settings/CMenuSettings.h"
 #include "game/interface/menus/unitforfree/CMenuUnitForFree.h"
+#include "game/interface/menus/unlocked/CMenuUnlockedUnit.h"
 #include "game/interface/menus/wheel/CMenuArenaWheel.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
@@ -113,6 +114,7 @@ void CMenuManager::RegisterTemplates() {
   CMenuEarnExtraUnits::RegisterTemplate();
   CMenuRateUs::RegisterTemplate();
   CMenuUnitForFree::RegisterTemplate();
+  CMenuUnlockedUnit::RegisterTemplate();
 }
 
 void CMenuManager::Build(platform::GameObject& parent) {
@@ -141,6 +143,7 @@ void CMenuManager::Build(platform::GameObject& parent) {
   add(CMenuEarnExtraUnits::TemplatePath, EMenuId::EarnExtraUnits, true);
   add(CMenuRateUs::TemplatePath, EMenuId::RateUs, true);
   add(CMenuUnitForFree::TemplatePath, EMenuId::UnitForFree, true);
+  add(CMenuUnlockedUnit::TemplatePath, EMenuId::UnlockedUnit, true);
 }
 
 void CMenuManager::Init() {
@@ -186,6 +189,18 @@ bool CMenuManager::ProcessEscape() {
 void CMenuManager::OpenArena() {
   OpenMenu<CMenuArena>(
       ToId(EMenuId::Arena), [](CMenuArena* menu) { if (menu != nullptr) menu->InitData(); }, {}, true);
+}
+
+void CMenuManager::OpenUnlockedUnit(EUnit unit) {
+  platform::Log::Info("Menu MenuUnlockedUnit for {}", unit);
+  auto* screen = GetMenu<CMenuUnlockedUnit>(ToId(EMenuId::UnlockedUnit));
+  if (screen != nullptr && screen->IsActive()) {
+    screen->InitData(unit);
+    return;
+  }
+  OpenMenu<CMenuUnlockedUnit>(
+      ToId(EMenuId::UnlockedUnit), [unit](CMenuUnlockedUnit* menu) { if (menu != nullptr) menu->InitData(unit); }, {},
+      true);
 }
 
 void CMenuManager::OpenEarnExtraUnits(EUnitType type) {

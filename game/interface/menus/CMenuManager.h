@@ -87,6 +87,9 @@ class CMenuManager : public ZuvoEngine::CMenuManagerBase, public CEscapeControll
   // Closes the current menu and opens the reward wheel with the battle's reward and result; the
   // wheel runs `onRewardClaim` once the reward is settled.
   void OpenArenaWheel(const SCurrency& reward, EBattleResult result, std::function<void()> onRewardClaim);
+  // Closes the current menu and opens the unlocked-unit screen for `unit`; when the screen is
+  // already opening or open it only shows the new unit.
+  void OpenUnlockedUnit(EUnit unit);
   void OpenSettings() { OpenMenuAndDoNoCloseCurrent(EMenuId::Settings); }
   void OpenZibForFree() { OpenMenuAndDoNoCloseCurrent(EMenuId::UnitForFree); }
   void OpenCrossPromo() { OpenMenuAndDoNoCloseCurrent(EMenuId::CrossPromo); }

@@ -8,6 +8,7 @@
 
 #include "game/core/CConfigUnit.h"
 #include "game/core/Enums.h"
+#include "game/interface/menus/unlocked/IMenuUnlockedUnitComponent.h"
 #include "platform/core/Component.h"
 #include "platform/tween/Tween.h"
 
@@ -42,7 +43,8 @@ class CUiStatistic : public platform::Component {
   const CResources* resources = nullptr;
 };
 
-class CUiStatisticIncrease : public platform::Component {
+// A part of the unlocked-unit screen.
+class CUiStatisticIncrease : public platform::Component, public IMenuUnlockedUnitComponent {
  public:
   // How far and how fast the content bobs.
   static constexpr float BobHeight = 10.0f;
@@ -53,13 +55,13 @@ class CUiStatisticIncrease : public platform::Component {
   platform::Ref<platform::GameObject> content;
   platform::Ref<CUiNumber> label;
 
-  void Init(ZuvoEngine::CMenuBase* menu);
+  void Init(ZuvoEngine::CMenuBase* menu) override;
   void Init(ZuvoEngine::CMenuBase* menu, const CResources* resources);
   // Shows "+" and how much the statistic grew over the same type's previous rank (a unit
   // without a previous rank grew from nothing), and starts the bob.
-  void InitData(EUnit unit);
+  void InitData(EUnit unit) override;
   // Stops the bob and puts the content back.
-  void Release();
+  void Release() override;
 
   const glm::vec3& Origin() const { return origin; }
   bool IsBobbing() const { return tween.IsActive(); }

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# The unlocked-unit screen in a window, from a player past the tutorial (a record written by
+# rich_save) who buys two tanks and drags one onto the other: the merge makes a rank-2 tank, a
+# kind the player never owned, and the screen opens over the board with the new tank's 3D model
+# in its preview (pixels there that are not the panel's navy), its tier and statistics. A tap on
+# the panel closes it and the arena menu's fight button takes presses again.
+#   unlocked_unit_screenshot.sh GAME PROBE PLATFORM_TESTS
+set -uo pipefail
+game="$1"
+probe="$2"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+rich_save="$(dirname "$game")/rich_save"
+dir="$(mktemp -d)"
+trap '[ -n "${KEEP_SHOTS:-}" ] && cp "$dir"/*.png "$KEEP_SHOTS"/; rm -rf "$dir"' EXIT
+
+fail() { echo "unlocked unit screenshot: $*"; exit 1; }
+
+merge=$'at 20 wait-for ui MenuArena/ButtonUnitTank\nat +1 tap ui MenuArena/ButtonUnitTank\nat +2 tap ui MenuArena/ButtonUnitTank\nat 40 down cell 0 0\nat 44 move cell 1 0\nat 48 move cell 1 0\nat 50 up cell 1 0\nat 51 wait-for ui MenuUnlockedUnit/Content 120'
+
+# run NAME FRAMES SCRIPT: a windowed run, the ui-tree logged before the last frame, the
+# screenshot after it.
+run() {
+  "$rich_save" "$dir/$1" 0 || fail "rich_save failed"
+  printf '%s\n' "$3" "at $(( $2 - 1 )) ui-tree" > "$dir/$1.txt"
+  bash "$here/with-display.sh" "$game" --frames "$2" --seed 3 --data-dir "$dir/$1" \
+    --screenshot "$dir/$1.png" --script "$dir/$1.txt" > "$dir/$1.out" 2>&1
+  local code=$?
+  [ "$code" -eq 77 ] && exit 77
+  [ "$code" -eq 0 ] || { tail -5 "$dir/$1.out"; fail "the $1 run exited $code"; }
+  [ -f "$dir/$1.png" ] || fail "the $1 run wrote no screenshot"
+}
+
+# rect NAME PATH: "X Y W H" of the element logged as PATH.
+rect() {
+  grep -F "/$2 [" "$dir/$1/cobaltfern.log" | grep -F "ui-tree: " | tail -n 1 | sed 's/.*\[\([^]]*\)\].*/\1/'
+}
+
+# The merge's result stands in the preview 2 s after the screen opened.
+run shown 260 "$merge"
+grep -q "Menu MenuUnlockedUnit open" "$dir/shown/cobaltfern.log" || fail "the screen did not open after the merge"
+read -r px py pw ph <<<"$(rect shown MenuUnlockedUnit/Content/Preview)"
+[ -n "${ph:-}" ] || fail "the ui-tree lists no preview"
+navy="$("$probe" "$dir/shown.png" $(( px + 8 )) $(( py + 8 )) | awk '{print $3, $4, $5}')"
+read -r nr ng nb <<<"$navy"
+# The model: pixels in the middle half of the preview that are not the panel's colour.
+model=0
+for i in 1 2 3 4 5 6 7; do
+  for j in 1 2 3 4 5 6 7; do
+    x=$(( px + pw / 4 + pw * i / 16 )); y=$(( py + ph / 4 + ph * j / 16 ))
+    read -r r g b <<<"$("$probe" "$dir/shown.png" "$x" "$y" | awk '{print $3, $4, $5}')"
+    d=$(( r - nr )); e=$(( g - ng )); f=$(( b - nb ))
+    [ $(( ${d#-} + ${e#-} + ${f#-} )) -gt 40 ] && model=$((model + 1))
+  done
+done
+echo "preview [$px $py $pw $ph], panel $navy: $model of 49 points show the model"
+[ "$model" -ge 6 ] || fail "the preview shows no model ($model points)"
+
+# A tap on the panel closes the screen and the arena menu comes back.
+run closed 360 "$merge"$'\nat 250 tap ui MenuUnlockedUnit/Content\nat +1 wait-for ui MenuArena/ButtonFight 200'
+grep -q "Menu MenuUnlockedUnit closed" "$dir/closed/cobaltfern.log" || fail "the tap did not close the screen"
+exit 0
