@@ -35,6 +35,7 @@ void FrameRecord::Clear() {
   textRuns.clear();
   textBytes.clear();
   culled = 0;
+  shadowCasters.clear();
 }
 
 namespace {
@@ -46,6 +47,10 @@ std::uint32_t Push(std::vector<T>& v, const T& item) {
 }
 
 }  // namespace
+
+void IRenderer::CastShadow(MeshId mesh, const glm::mat4& model) {
+  if (mesh != 0) frame_.shadowCasters.push_back({mesh, model});
+}
 
 void IRenderer::BeginFrame(int width, int height) {
   if (inFrame_) Log::Warning("Renderer: BeginFrame without EndFrame; the open frame is dropped");

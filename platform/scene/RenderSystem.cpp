@@ -28,6 +28,13 @@ std::vector<Camera*>& Sorted() {
 
 }  // namespace
 
+void RecordShadowCasters(IRenderer& renderer) {
+  for (MeshRenderer* r : MeshRenderer::All()) {
+    if (r->mesh == 0 || !(r->castShadows || r->shadowsOnly) || r->staticBatched || !r->isActiveAndEnabled()) continue;
+    renderer.CastShadow(r->mesh, r->transform().localToWorldMatrix());
+  }
+}
+
 void RenderCamera(IRenderer& renderer, Camera& camera) {
   camera.RunPreRender();
   CameraState state;
@@ -42,7 +49,7 @@ void RenderCamera(IRenderer& renderer, Camera& camera) {
   state.clockwiseFrontFaces = true;
   renderer.SetCamera(state);
   for (MeshRenderer* r : MeshRenderer::All()) {
-    if (r->mesh == 0 || !r->material || r->shadowsOnly || !r->isActiveAndEnabled()) continue;
+    if (r->mesh == 0 || !r->material || r->shadowsOnly || r->staticBatched || !r->isActiveAndEnabled()) continue;
     const MaterialPropertyBlock& block = r->propertyBlock();
     renderer.Draw(r->mesh, *r->material, r->transform().localToWorldMatrix(), r->gameObject().layer(),
                   block.Empty() ? nullptr : &block);
@@ -54,6 +61,7 @@ void RenderCamera(IRenderer& renderer, Camera& camera) {
 void Render(IRenderer& renderer) {
   renderer.BeginFrame(Screen::width(), Screen::height());
   renderer.SetLight(Light());
+  RecordShadowCasters(renderer);
   auto& sorted = Sorted();
   sorted.assign(Camera::allCameras().begin(), Camera::allCameras().end());
   // Stable insertion sort in place: there are only a few cameras, and std::stable_sort would

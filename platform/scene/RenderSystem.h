@@ -17,6 +17,9 @@ void Render(IRenderer& renderer);
 // Draws one camera now (its target texture or the screen), as an explicit render does.
 void RenderCamera(IRenderer& renderer, Camera& camera);
 
+// The frame's shadow pass: every active renderer that casts shadows (shadow-only ones included).
+void RecordShadowCasters(IRenderer& renderer);
+
 // The 2-D pass drawn after the cameras (the UI toolkit sets it).
 void SetOverlay(std::function<void(IRenderer&)> overlay);
 void SetLight(const DirectionalLight& light);
