@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -130,17 +131,26 @@ bool GlShadowMap::Render(const std::vector<ShadowCaster>& casters, const Directi
   if (casters.empty() || !Ensure()) return false;
   glm::vec3 lo(std::numeric_limits<float>::max());
   glm::vec3 hi(std::numeric_limits<float>::lowest());
-  for (const ShadowCaster& c : casters) {
+  usable_.assign(casters.size(), false);
+  for (std::size_t k = 0; k < casters.size(); ++k) {
+    const ShadowCaster& c = casters[k];
     const MeshData* data = Meshes::Get(c.mesh);
     if (data == nullptr || data->indices.empty()) continue;
+    glm::vec3 cmin(std::numeric_limits<float>::max());
+    glm::vec3 cmax(std::numeric_limits<float>::lowest());
     for (int i = 0; i < 8; ++i) {
       const Bounds& b = data->bounds;
       const glm::vec3 corner{(i & 1) != 0 ? b.max.x : b.min.x, (i & 2) != 0 ? b.max.y : b.min.y,
                              (i & 4) != 0 ? b.max.z : b.min.z};
       const glm::vec3 p = glm::vec3(c.model * glm::vec4(corner, 1.0f));
-      lo = glm::min(lo, p);
-      hi = glm::max(hi, p);
+      cmin = glm::min(cmin, p);
+      cmax = glm::max(cmax, p);
     }
+    // An object parked out of sight (at infinity) would stretch the map over nothing.
+    if (!std::isfinite(cmin.x + cmin.y + cmin.z + cmax.x + cmax.y + cmax.z)) continue;
+    usable_[k] = true;
+    lo = glm::min(lo, cmin);
+    hi = glm::max(hi, cmax);
   }
   if (lo.x > hi.x) return false;
   matrix_ = FitLight(light.direction, lo, hi);
@@ -159,7 +169,9 @@ bool GlShadowMap::Render(const std::vector<ShadowCaster>& casters, const Directi
   glPolygonOffset(2.0f, 4.0f);
   glUseProgram(program_);
   glUniformMatrix4fv(uMatrix_, 1, GL_FALSE, glm::value_ptr(matrix_));
-  for (const ShadowCaster& c : casters) {
+  for (std::size_t k = 0; k < casters.size(); ++k) {
+    if (!usable_[k]) continue;
+    const ShadowCaster& c = casters[k];
     const MeshView view = mesh(c.mesh);
     if (view.vao == 0 || view.indexCount == 0) continue;
     glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(c.model));

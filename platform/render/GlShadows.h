@@ -6,6 +6,7 @@
 #include <epoxy/gl.h>
 
 #include <functional>
+#include <vector>
 
 #include <glm/mat4x4.hpp>
 
@@ -55,6 +56,7 @@ class GlShadowMap {
   bool failed_ = false;
   bool active_ = false;
   glm::mat4 matrix_{1.0f};
+  std::vector<bool> usable_;  // per caster of the frame: finite, with a mesh
 };
 
 }  // namespace platform

@@ -28,9 +28,11 @@ std::vector<Camera*>& Sorted() {
 
 }  // namespace
 
-void RecordShadowCasters(IRenderer& renderer) {
+void RecordShadowCasters(IRenderer& renderer, std::uint32_t layers) {
   for (MeshRenderer* r : MeshRenderer::All()) {
     if (r->mesh == 0 || !(r->castShadows || r->shadowsOnly) || r->staticBatched || !r->isActiveAndEnabled()) continue;
+    const int layer = r->gameObject().layer();
+    if (layer >= 0 && layer < 32 && (layers >> layer & 1u) == 0) continue;
     renderer.CastShadow(r->mesh, r->transform().localToWorldMatrix());
   }
 }
@@ -61,9 +63,15 @@ void RenderCamera(IRenderer& renderer, Camera& camera) {
 void Render(IRenderer& renderer) {
   renderer.BeginFrame(Screen::width(), Screen::height());
   renderer.SetLight(Light());
-  RecordShadowCasters(renderer);
   auto& sorted = Sorted();
   sorted.assign(Camera::allCameras().begin(), Camera::allCameras().end());
+  // Shadows fall in the scene the screen's cameras show: what only a camera of a texture of its
+  // own sees (a preview) neither casts nor widens the map.
+  std::uint32_t shown = 0;
+  for (const Camera* camera : sorted) {
+    if (camera->isActiveAndEnabled() && camera->targetTexture == 0) shown |= camera->cullingMask;
+  }
+  RecordShadowCasters(renderer, shown);
   // Stable insertion sort in place: there are only a few cameras, and std::stable_sort would
   // take a temporary buffer from the heap every frame.
   for (std::size_t i = 1; i < sorted.size(); ++i) {
