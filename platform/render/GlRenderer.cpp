@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "platform/core/Log.h"
+#include "platform/render/GlShadows.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Shader.h"
 
@@ -98,6 +99,7 @@ struct GlRenderer::Impl {
     TextureId defaultTexture = 0;
     GLint uModel = -1, uView = -1, uProjection = -1, uViewProjection = -1, uCameraPosition = -1;
     GLint uLightDirection = -1, uLightColor = -1, uAmbient = -1, uScreenSize = -1;
+    GLint uShadowMap = -1, uShadowMatrix = -1, uShadowStrength = -1;
     std::vector<Uniform> uniforms;
     std::vector<Sampler> samplers;
     std::uint32_t cameraSerial = 0;
@@ -182,6 +184,26 @@ struct GlRenderer::Impl {
   FrameStats* stats = nullptr;
 
   int mainTexId = ShaderProperty::ToId("_MainTex");
+  GlShadowMap shadows;
+
+  // The shadow pass, before the cameras. It sets GL state of its own, so what is cached here
+  // is forgotten afterwards.
+  void RunShadows(const FrameRecord& f) {
+    if (f.shadowCasters.empty() && !shadows.Active()) return;
+    SetScissor(false, {});
+    shadows.Render(f.shadowCasters, f.light, [this](MeshId id) {
+      GpuMesh* m = Mesh(id);
+      return m != nullptr ? GlShadowMap::MeshView{m->vao, m->indexCount} : GlShadowMap::MeshView{};
+    }, *stats);
+    boundProgram = 0;
+    boundVao = 0;
+    boundFbo = 0;
+    blend = -1;
+    depthTest = -1;
+    depthWrite = -1;
+    cull = -1;
+    ++cameraSerial;
+  }
 
   // --- resources -------------------------------------------------------------------------------
 
@@ -382,6 +404,11 @@ struct GlRenderer::Impl {
       else if (uname == "u_LightColor") p.uLightColor = location;
       else if (uname == "u_Ambient") p.uAmbient = location;
       else if (uname == "u_ScreenSize") p.uScreenSize = location;
+      else if (uname == "u_ShadowMap") {
+        p.uShadowMap = location;
+        glUniform1i(location, GlShadowMap::kUnit);
+      } else if (uname == "u_ShadowMatrix") p.uShadowMatrix = location;
+      else if (uname == "u_ShadowStrength") p.uShadowStrength = location;
       else if (type == GL_SAMPLER_2D) {
         if (static_cast<int>(p.samplers.size()) >= kMaxTextureUnits) continue;
         const int unit = static_cast<int>(p.samplers.size());
@@ -533,6 +560,8 @@ struct GlRenderer::Impl {
         glUniform3fv(p.uLightColor, 1, glm::value_ptr(c));
       }
       if (p.uAmbient >= 0) glUniform3fv(p.uAmbient, 1, glm::value_ptr(glm::vec3(light.ambient)));
+      if (p.uShadowMatrix >= 0) glUniformMatrix4fv(p.uShadowMatrix, 1, GL_FALSE, glm::value_ptr(shadows.Matrix()));
+      if (p.uShadowStrength >= 0) glUniform1f(p.uShadowStrength, shadows.Active() ? GlShadowMap::kStrength : 0.0f);
     }
   }
 
@@ -965,6 +994,7 @@ struct GlRenderer::Impl {
     }
     Collect();
     Prepare(f);
+    RunShadows(f);
     std::size_t screen = 0;
     const std::size_t n = f.commands.size();
     for (std::size_t i = 0; i < n;) {

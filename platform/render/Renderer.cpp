@@ -37,6 +37,7 @@ void FrameRecord::Clear() {
   textRuns.clear();
   textBytes.clear();
   culled = 0;
+  shadowCasters.clear();
 }
 
 namespace {
@@ -73,6 +74,10 @@ glm::ivec2 IRenderer::TargetSize(TextureId target) const {
     if (const TextureInfo* info = Textures::Info(target)) return {info->width, info->height};
   }
   return {frame_.width, frame_.height};
+}
+
+void IRenderer::CastShadow(MeshId mesh, const glm::mat4& model) {
+  if (mesh != 0) frame_.shadowCasters.push_back({mesh, model});
 }
 
 void IRenderer::BeginFrame(int width, int height) {

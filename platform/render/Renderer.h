@@ -85,6 +85,12 @@ struct UiQuad {
                            float borderScale = 1.0f);
 };
 
+// A mesh that casts a shadow (a shadow-only renderer included), at its world transform.
+struct ShadowCaster {
+  MeshId mesh = 0;
+  glm::mat4 model{1.0f};
+};
+
 // What one frame was given, as recorded.
 struct FrameRecord {
   enum class Kind : std::uint8_t { Camera, Draw, Particles, Blit, Screen, Quad, Text, Scissor, Clear, MeshNow };
@@ -169,6 +175,9 @@ struct FrameRecord {
   std::vector<TextRun> textRuns;
   std::string textBytes;
   int culled = 0;  // draws dropped by the camera's culling mask
+  // The shadow pass: what casts a shadow from the frame's directional light (drawn into a shadow
+  // map before the cameras, whatever the cameras' culling masks).
+  std::vector<ShadowCaster> shadowCasters;
 
   std::string_view Text(const TextRecord& t) const {
     return std::string_view(textBytes).substr(t.offset, t.length);
@@ -206,6 +215,9 @@ class IRenderer {
             const MaterialPropertyBlock* properties = nullptr);
   // A batch of camera-facing quads in one draw (copied; `particles` may be reused at once).
   void DrawParticles(std::span<const Particle> particles, const Material& material, int layer = 0);
+
+  // Adds a mesh to the frame's shadow pass (any time between BeginFrame and EndFrame).
+  void CastShadow(MeshId mesh, const glm::mat4& model);
 
   // Draws a full-screen triangle with `material` (pass `pass`) into `destination` (0 = window)
   // without clearing; `source`, when not 0, is bound as "_MainTex". No material = plain copy.

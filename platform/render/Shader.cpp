@@ -18,7 +18,9 @@ out vec3 v_Normal;
 out vec4 v_Color;
 out vec2 v_Uv;
 out vec3 v_ObjectPosition;
+out vec3 v_WorldPosition;
 void main() {
+  v_WorldPosition = vec3(u_Model * vec4(a_Position, 1.0));
   v_Normal = mat3(u_Model) * a_Normal;
   v_Color = a_Color;
   v_Uv = a_Uv;
@@ -39,6 +41,18 @@ uniform vec4 _ColorMask = vec4(0.0);
 uniform vec3 u_LightDirection;
 uniform vec3 u_LightColor;
 uniform vec3 u_Ambient;
+in vec3 v_WorldPosition;
+uniform sampler2DShadow u_ShadowMap;
+uniform mat4 u_ShadowMatrix;
+uniform float u_ShadowStrength = 0.0;
+// The share of the direct light that reaches this point (the map's filtered comparison).
+float Lit() {
+  if (u_ShadowStrength <= 0.0) return 1.0;
+  vec4 p = u_ShadowMatrix * vec4(v_WorldPosition, 1.0);
+  vec3 c = p.xyz / p.w * 0.5 + 0.5;
+  if (any(lessThan(c, vec3(0.0))) || any(greaterThan(c, vec3(1.0)))) return 1.0;
+  return 1.0 - u_ShadowStrength * (1.0 - texture(u_ShadowMap, c));
+}
 #ifdef _DISSOLVE
 uniform float _DissolveParameter = 0.0;
 float Hash(vec3 p) {
@@ -63,7 +77,7 @@ void main() {
   if (n < _DissolveParameter) discard;
 #endif
   vec4 base = v_Color * _TintColor;
-  float diffuse = max(dot(normalize(v_Normal), u_LightDirection), 0.0);
+  float diffuse = max(dot(normalize(v_Normal), u_LightDirection), 0.0) * Lit();
   vec3 c = base.rgb * (u_Ambient + u_LightColor * diffuse);
   c = mix(c, _ColorMask.rgb, clamp(_ColorMask.a, 0.0, 1.0));
   c = mix(c, vec3(1.0), clamp(_HitParameter, 0.0, 1.0));

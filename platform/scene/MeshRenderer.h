@@ -20,6 +20,8 @@ class MeshRenderer : public Component {
   std::shared_ptr<Material> material;  // shared between renderers
   bool castShadows = true;
   bool shadowsOnly = false;  // casts a shadow but is not drawn itself (a blob shadow under a unit)
+  // Drawn (and shadowed) by a combined static batch in its place; see StaticBatching.
+  bool staticBatched = false;
 
   // Per-renderer overrides (the hit flash, the dissolve). Empty blocks are not sent.
   MaterialPropertyBlock& propertyBlock() { return block_; }

@@ -28,6 +28,15 @@ std::vector<Camera*>& Sorted() {
 
 }  // namespace
 
+void RecordShadowCasters(IRenderer& renderer, std::uint32_t layers) {
+  for (MeshRenderer* r : MeshRenderer::All()) {
+    if (r->mesh == 0 || !(r->castShadows || r->shadowsOnly) || r->staticBatched || !r->isActiveAndEnabled()) continue;
+    const int layer = r->gameObject().layer();
+    if (layer >= 0 && layer < 32 && (layers >> layer & 1u) == 0) continue;
+    renderer.CastShadow(r->mesh, r->transform().localToWorldMatrix());
+  }
+}
+
 void RenderCamera(IRenderer& renderer, Camera& camera) {
   camera.RunPreRender();
   CameraState state;
@@ -42,7 +51,7 @@ void RenderCamera(IRenderer& renderer, Camera& camera) {
   state.clockwiseFrontFaces = true;
   renderer.SetCamera(state);
   for (MeshRenderer* r : MeshRenderer::All()) {
-    if (r->mesh == 0 || !r->material || r->shadowsOnly || !r->isActiveAndEnabled()) continue;
+    if (r->mesh == 0 || !r->material || r->shadowsOnly || r->staticBatched || !r->isActiveAndEnabled()) continue;
     const MaterialPropertyBlock& block = r->propertyBlock();
     renderer.Draw(r->mesh, *r->material, r->transform().localToWorldMatrix(), r->gameObject().layer(),
                   block.Empty() ? nullptr : &block);
@@ -56,6 +65,13 @@ void Render(IRenderer& renderer) {
   renderer.SetLight(Light());
   auto& sorted = Sorted();
   sorted.assign(Camera::allCameras().begin(), Camera::allCameras().end());
+  // Shadows fall in the scene the screen's cameras show: what only a camera of a texture of its
+  // own sees (a preview) neither casts nor widens the map.
+  std::uint32_t shown = 0;
+  for (const Camera* camera : sorted) {
+    if (camera->isActiveAndEnabled() && camera->targetTexture == 0) shown |= camera->cullingMask;
+  }
+  RecordShadowCasters(renderer, shown);
   // Stable insertion sort in place: there are only a few cameras, and std::stable_sort would
   // take a temporary buffer from the heap every frame.
   for (std::size_t i = 1; i < sorted.size(); ++i) {

@@ -17,6 +17,10 @@ void Render(IRenderer& renderer);
 // Draws one camera now (its target texture or the screen), as an explicit render does.
 void RenderCamera(IRenderer& renderer, Camera& camera);
 
+// The frame's shadow pass: every active renderer that casts shadows (shadow-only ones included)
+// on the layers given (bit n: layer n).
+void RecordShadowCasters(IRenderer& renderer, std::uint32_t layers = 0xFFFFFFFFu);
+
 // The 2-D pass drawn after the cameras (the UI toolkit sets it): the canvas system's hook.
 void SetOverlay(std::function<void(IRenderer&)> overlay);
 const std::function<void(IRenderer&)>& GetOverlay();

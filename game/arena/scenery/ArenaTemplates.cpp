@@ -1,5 +1,6 @@
 #include "game/arena/scenery/ArenaTemplates.h"
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -35,9 +36,13 @@ platform::MeshId SharedMesh(const std::string& name, platform::MeshData (*make)(
   return platform::Meshes::Create(make(), name);
 }
 
+// One material per name, shared by every copy of the templates, so a board's tiles batch together.
 std::shared_ptr<platform::Material> Tinted(const std::string& name, platform::Color tint) {
+  static std::map<std::string, std::weak_ptr<platform::Material>> made;
+  if (std::shared_ptr<platform::Material> existing = made[name].lock()) return existing;
   auto material = std::make_shared<platform::Material>("Standard", name);
   material->SetColor("_TintColor", tint);
+  made[name] = material;
   return material;
 }
 
@@ -48,6 +53,15 @@ platform::MeshRenderer* AddMesh(platform::GameObject& parent, const char* name, 
   object->transform().SetLocalPosition(position);
   object->transform().SetLocalEulerAngles({0.0f, yaw, 0.0f});
   return object->AddComponent<platform::MeshRenderer>(mesh, std::move(material));
+}
+
+// A drawn piece that does not cast, with a shadow-only twin that casts its shadow: the tile's
+// batch component puts the twin in its shadow list.
+void AddStone(platform::GameObject& parent, const char* name, platform::MeshId mesh,
+              std::shared_ptr<platform::Material> material, glm::vec3 position, float yaw = 0.0f) {
+  AddMesh(parent, name, mesh, material, position, yaw)->castShadows = false;
+  platform::MeshRenderer* shadow = AddMesh(parent, name, mesh, std::move(material), position, yaw);
+  shadow->shadowsOnly = true;
 }
 
 platform::MeshData GroundMesh() { return platform::Models::GroundTile(kTile); }
@@ -77,11 +91,11 @@ void RegisterTile(const SArenaLook& look, EArenaPart type, int index) {
     // At angle 0 a wall tile is the board's left edge and a corner its top-left corner: the wall
     // runs along z on the tile's -x side, the pillar stands at (-x, +z).
     const float edge = -0.35f * kTile;
-    if (type == EArenaPart::Wall) AddMesh(root, "Wall", SharedMesh("Arena.WallTile", &WallMesh), stone, {edge, 0, 0}, 90.0f);
+    if (type == EArenaPart::Wall) AddStone(root, "Wall", SharedMesh("Arena.WallTile", &WallMesh), stone, {edge, 0, 0}, 90.0f);
     if (type == EArenaPart::Corner) {
-      AddMesh(root, "Pillar", SharedMesh("Arena.CornerTile", &CornerMesh), stone, {edge, 0, -edge});
-      AddMesh(root, "WallA", SharedMesh("Arena.WallTile", &WallMesh), stone, {edge, 0, 0}, 90.0f);
-      AddMesh(root, "WallB", SharedMesh("Arena.WallTile", &WallMesh), stone, {0, 0, -edge}, 0.0f);
+      AddStone(root, "Pillar", SharedMesh("Arena.CornerTile", &CornerMesh), stone, {edge, 0, -edge});
+      AddStone(root, "WallA", SharedMesh("Arena.WallTile", &WallMesh), stone, {edge, 0, 0}, 90.0f);
+      AddStone(root, "WallB", SharedMesh("Arena.WallTile", &WallMesh), stone, {0, 0, -edge}, 0.0f);
     }
   });
 }

@@ -15,6 +15,7 @@
 #include "platform/core/Resources.h"
 #include "platform/core/World.h"
 #include "platform/scene/MeshRenderer.h"
+#include "platform/scene/StaticBatching.h"
 
 namespace Cobaltfern {
 
@@ -22,7 +23,7 @@ void CBatchComponent::Init() {
   meshRenderers.clear();
   shadowRenderers.clear();
   for (platform::MeshRenderer* renderer : gameObject().GetComponentsInChildren<platform::MeshRenderer>(true)) {
-    if (isShadowsOnly && isShadowsOnly(*renderer)) {
+    if (renderer->shadowsOnly) {
       shadowRenderers.push_back(renderer);
     } else {
       meshRenderers.push_back(renderer);
@@ -237,14 +238,15 @@ void CArenaGenerator::GenerateArena(EArena pArena, int seed) {
     if (part != nullptr && part->Batch() != nullptr) batches.push_back(part->Batch());
   }
   batchedRenderers = 0;
-  Batch(batches, false);
+  boardBatches.clear();
+  for (platform::GameObject* batch : Batch(batches, false, gameObject())) boardBatches.emplace_back(batch);
 
   if (!config->Outskirt().empty()) {
     platform::GameObject* object = platform::Resources::Instantiate(config->Outskirt(), &transform());
     outskirt = object != nullptr ? object->GetComponent<CArenaOutskirt>() : nullptr;
     if (outskirt != nullptr) {
       outskirt->Init();
-      Batch(outskirt->batchComponents, true);
+      Batch(outskirt->batchComponents, true, outskirt->gameObject());
     } else if (object != nullptr) {
       platform::World::DestroyImmediate(object);
     }
@@ -252,13 +254,19 @@ void CArenaGenerator::GenerateArena(EArena pArena, int seed) {
   if (sound != nullptr) sound->PlaySound(activeArena);
 }
 
-void CArenaGenerator::Batch(const std::vector<CBatchComponent*>& components, bool staticOnly) {
-  // Our renderer draws every mesh renderer by itself; the lists are gathered as the batch would
-  // take them, so a board reports what it would hand over.
+std::vector<platform::GameObject*> CArenaGenerator::Batch(const std::vector<CBatchComponent*>& components,
+                                                          bool staticOnly, platform::GameObject& root) {
+  std::vector<platform::GameObject*> drawn;
+  std::vector<platform::GameObject*> shadows;
   for (const CBatchComponent* component : components) {
     if (component == nullptr || (staticOnly && component->Type() != EBatchType::Static)) continue;
-    batchedRenderers += component->MeshRenderers().size() + component->ShadowRenderers().size();
+    for (platform::MeshRenderer* renderer : component->MeshRenderers()) drawn.push_back(&renderer->gameObject());
+    for (platform::MeshRenderer* renderer : component->ShadowRenderers()) shadows.push_back(&renderer->gameObject());
   }
+  batchedRenderers += drawn.size() + shadows.size();
+  std::vector<platform::GameObject*> batches = platform::StaticBatching::Combine(drawn, root);
+  for (platform::GameObject* batch : platform::StaticBatching::Combine(shadows, root)) batches.push_back(batch);
+  return batches;
 }
 
 void CArenaGenerator::Release() {
@@ -276,6 +284,10 @@ void CArenaGenerator::Release() {
     outskirt = nullptr;
   }
   parts.clear();
+  for (const platform::Ref<platform::GameObject>& batch : boardBatches) {
+    if (platform::GameObject* object = batch.Get()) platform::World::Destroy(object);
+  }
+  boardBatches.clear();
 }
 
 void CArenaGenerator::Disable() {

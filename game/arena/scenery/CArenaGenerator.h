@@ -20,6 +20,7 @@
 #include "platform/core/Component.h"
 
 namespace platform {
+class GameObject;
 class MeshRenderer;
 }
 
@@ -41,8 +42,6 @@ class CBatchComponent : public platform::Component {
   EBatchType Type() const { return type; }
   const std::vector<platform::MeshRenderer*>& MeshRenderers() const { return meshRenderers; }
   const std::vector<platform::MeshRenderer*>& ShadowRenderers() const { return shadowRenderers; }
-  // A renderer that only casts shadows goes to the shadow list.
-  static inline std::function<bool(const platform::MeshRenderer&)> isShadowsOnly;
 
  private:
   std::vector<platform::MeshRenderer*> meshRenderers;
@@ -134,6 +133,9 @@ class CArenaGenerator : public platform::Component {
   CArenaSound* Sound() const { return sound; }
   // How many renderers the last board handed to the static batch, drawn and shadow-only.
   std::size_t BatchedRenderers() const { return batchedRenderers; }
+  // The combined objects of the board's tiles (under the generator; the outskirt's stand under
+  // the outskirt). Gone after Release.
+  const std::vector<platform::Ref<platform::GameObject>>& BoardBatches() const { return boardBatches; }
 
   // The tile kind and angle of a tile position.
   static EArenaPart GetPartType(int x, int y);
@@ -142,7 +144,10 @@ class CArenaGenerator : public platform::Component {
  private:
   const char* GetArenaPart(EArenaPart type, int x, int y);
   void PrepareTemplates(const CConfigArena& config);
-  void Batch(const std::vector<CBatchComponent*>& components, bool staticOnly);
+  // Static-batches the drawn and the shadow-only renderers of the components, each list on its
+  // own, under `root`; returns the combined objects.
+  std::vector<platform::GameObject*> Batch(const std::vector<CBatchComponent*>& components, bool staticOnly,
+                                           platform::GameObject& root);
 
   std::map<EArenaPart, std::vector<SArenaPartInfo>> templates;
   std::vector<CArenaPart*> parts;
@@ -159,6 +164,7 @@ class CArenaGenerator : public platform::Component {
   std::int32_t arenaLevel = 0;
   EArena activeArena = EArena::None;
   std::size_t batchedRenderers = 0;
+  std::vector<platform::Ref<platform::GameObject>> boardBatches;
 };
 
 }  // namespace Cobaltfern
