@@ -51,7 +51,8 @@ platform::TextureId CPostProcessBloom::Apply(platform::TextureId input) {
   const platform::TextureInfo* info = platform::Textures::Info(input);
   if (info == nullptr) return 0;
   CGraphics::TrySetActiveShaderKeyword(*material, "_USE_SOFT_KNEE", softKnee.useSoftKnee);
-  if (softKnee.useSoftKnee) material->SetVector("_Filter", FilterVector(softKnee.threshold, softKnee.softThreshold));
+  static const int filterId = platform::ShaderProperty::ToId("_Filter");
+  if (softKnee.useSoftKnee) material->SetVector(filterId, FilterVector(softKnee.threshold, softKnee.softThreshold));
   const int h = std::max(info->height, 1);
   const int height = std::min(h, CPostProcessBlur::MaxWorkingHeight);
   const int width = std::max(1, static_cast<int>(static_cast<long long>(info->width) * height / h));
@@ -59,8 +60,10 @@ platform::TextureId CPostProcessBloom::Apply(platform::TextureId input) {
   CGraphics::Blit(input, extract, *material, 0, true);
   blur->Apply(extract);
   CRenderTexture::ReleaseTemporary(extract);
-  composeData.push_back(SComposeData::Float(platform::ShaderProperty::ToId("_BloomIntensity"), GammaToLinear(bloomIntensity)));
-  composeData.push_back(SComposeData::RenderTexture(platform::ShaderProperty::ToId("_BloomTex"), blur->BlurredTexture()));
+  static const int intensityId = platform::ShaderProperty::ToId("_BloomIntensity");
+  static const int textureId = platform::ShaderProperty::ToId("_BloomTex");
+  composeData.push_back(SComposeData::Float(intensityId, GammaToLinear(bloomIntensity)));
+  composeData.push_back(SComposeData::RenderTexture(textureId, blur->BlurredTexture()));
   return 0;
 }
 

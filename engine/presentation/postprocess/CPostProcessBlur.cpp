@@ -43,7 +43,8 @@ void CPostProcessBlur::BlitPass(platform::TextureId source, platform::TextureId 
 platform::TextureId CPostProcessBlur::Apply(platform::TextureId input) {
   Release();
   EnsureMaterial();
-  material->SetFloat("_PixelOffset", pixelOffset);
+  static const int pixelOffsetId = platform::ShaderProperty::ToId("_PixelOffset");
+  material->SetFloat(pixelOffsetId, pixelOffset);
   const platform::TextureInfo* info = platform::Textures::Info(input);
   if (info == nullptr) {
     platform::Log::Warning("Blur: input texture {} does not exist", input);

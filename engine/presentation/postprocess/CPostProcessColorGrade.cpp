@@ -81,7 +81,8 @@ glm::mat4 CPostProcessColorGradeSimple::ColorMatrix(const SSettings& s) {
 
 platform::TextureId CPostProcessColorGradeSimple::Apply(platform::TextureId input) {
   EnsureMaterial(ShaderName);
-  material->SetMatrix(platform::ShaderProperty::ToId("_ColorMatrix"), glm::transpose(ColorMatrix(settings)));
+  static const int matrixId = platform::ShaderProperty::ToId("_ColorMatrix");
+  material->SetMatrix(matrixId, glm::transpose(ColorMatrix(settings)));
   return Grade(input);
 }
 

@@ -18,21 +18,29 @@ platform::TextureId CPostProcessComposer::Compose(platform::TextureId input,
                                                   std::span<const std::shared_ptr<CPostProcessBase>> modules) {
   if (!material) Init();
   platform::Material& m = *material;
-  // What was switched on last time goes off first, so a module disabled since is off now.
-  for (const std::string& keyword : activatedKeywords) CGraphics::TrySetActiveShaderKeyword(m, keyword, false);
-  activatedKeywords.clear();
+  // What was switched on last time goes off first, so a module disabled since is off now. The
+  // record's strings are reused in place, so a steady frame allocates nothing here.
+  for (std::size_t i = 0; i < activeCount; ++i) CGraphics::TrySetActiveShaderKeyword(m, activatedKeywords[i], false);
+  activeCount = 0;
   for (const std::shared_ptr<CPostProcessBase>& module : modules) {
     if (!module) continue;
     const std::string& keyword = module->ComposeKeyword();
     if (keyword.empty()) continue;
     const bool on = module->IsEnabled();
     CGraphics::TrySetActiveShaderKeyword(m, keyword, on);
-    if (on) {
-      if (std::find(activatedKeywords.begin(), activatedKeywords.end(), keyword) == activatedKeywords.end()) {
+    const auto begin = activatedKeywords.begin();
+    const auto end = begin + static_cast<std::ptrdiff_t>(activeCount);
+    const auto found = std::find(begin, end, keyword);
+    if (on && found == end) {
+      if (activeCount < activatedKeywords.size()) {
+        activatedKeywords[activeCount].assign(keyword);
+      } else {
         activatedKeywords.push_back(keyword);
       }
-    } else {
-      std::erase(activatedKeywords, keyword);
+      ++activeCount;
+    } else if (!on && found != end) {
+      std::rotate(found, found + 1, end);
+      --activeCount;
     }
     if (!on) continue;
     for (const SComposeData& data : module->ComposeData()) {

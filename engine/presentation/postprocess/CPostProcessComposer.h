@@ -43,14 +43,18 @@ class CPostProcessComposer {
 
   platform::Material* Material() const { return material.get(); }
   // The keywords switched on by the last compose.
-  const std::vector<std::string>& ActivatedKeywords() const { return activatedKeywords; }
+  std::span<const std::string> ActivatedKeywords() const {
+    return std::span<const std::string>(activatedKeywords).first(activeCount);
+  }
 
   bool IsInitialized = false;
 
  protected:
   std::unique_ptr<platform::Material> material;
   platform::RenderTextureDesc descriptor;
+  // The first `activeCount` entries are the record; the rest keep their storage for reuse.
   std::vector<std::string> activatedKeywords;
+  std::size_t activeCount = 0;
 };
 
 // Composes to the screen.
