@@ -6,6 +6,7 @@
 #include "platform/device/Screen.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/scene/Camera.h"
+#include "platform/scene/Light.h"
 #include "platform/scene/MeshRenderer.h"
 
 namespace platform::RenderSystem {
@@ -53,7 +54,8 @@ void RenderCamera(IRenderer& renderer, Camera& camera) {
 
 void Render(IRenderer& renderer) {
   renderer.BeginFrame(Screen::width(), Screen::height());
-  renderer.SetLight(Light());
+  const platform::Light* sun = platform::Light::FirstDirectional();
+  renderer.SetLight(sun != nullptr ? sun->State() : Light());
   auto& sorted = Sorted();
   sorted.assign(Camera::allCameras().begin(), Camera::allCameras().end());
   // Stable insertion sort in place: there are only a few cameras, and std::stable_sort would

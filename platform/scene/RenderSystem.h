@@ -19,6 +19,7 @@ void RenderCamera(IRenderer& renderer, Camera& camera);
 
 // The 2-D pass drawn after the cameras (the UI toolkit sets it).
 void SetOverlay(std::function<void(IRenderer&)> overlay);
+// The light of frames with no active Light component in the scene.
 void SetLight(const DirectionalLight& light);
 
 }  // namespace RenderSystem
