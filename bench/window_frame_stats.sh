@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Frame times of the game in a 720 x 1280 window with a full board in a running battle, the
 # interface on: a player at level 19 with a large purse buys ten tanks and two helicopters with
-# the arena menu's buttons and fights 16 enemies (ten tanks and six helicopters waiting on the
-# enemy rows). Each quality (Low, Medium, Epic: its own post-processing stack) runs with the
+# the arena menu's buttons and fights 16 enemies of the same first rank (ten tanks and six
+# helicopters waiting on the enemy side). Each quality (Low, Medium, Epic: its own post-processing stack) runs with the
 # software renderer held to 2 threads and to 1 (LP_NUM_THREADS), so the figures say something
 # about the game rather than about the number of cores of the machine.
 # Runs on the current display, or under Xvfb with Mesa's software renderer.
@@ -29,10 +29,11 @@ trap 'rm -rf "$dir"' EXIT
 for threads in 2 1; do
   for quality in Low Medium Epic; do
     data="$dir/data-$quality-$threads"
-    "$build/rich_save" --quality "$quality" --enemies Tank_04_VT1 10 --enemies Helicopter_04_K_Max 6 "$data" 1e12 19
-    line="$(LP_NUM_THREADS="$threads" bash "$root/tests/window/with-display.sh" "$build/cobaltfern" \
+    "$build/rich_save" --quality "$quality" --enemies Tank_01_Pershing 10 --enemies Helicopter_01_Hornet 6 \
+      "$data" 1e12 19 2> "$dir/rich_save.err" || { cat "$dir/rich_save.err"; exit 1; }
+    LP_NUM_THREADS="$threads" bash "$root/tests/window/with-display.sh" "$build/cobaltfern" \
       --window-size 720x1280 --frames "$frames" --frame-stats --no-vsync --seed 3 --data-dir "$data" \
-      --script "$dir/script.txt" | grep frame-stats)"
-    echo "$quality, $threads renderer thread(s): $line"
+      --script "$dir/script.txt" > "$dir/run.out" 2> "$dir/run.err" || { tail -n 20 "$dir/run.err"; exit 1; }
+    echo "$quality, $threads renderer thread(s): $(grep frame-stats "$dir/run.out")"
   done
 done

@@ -844,15 +844,17 @@ struct GlRenderer::Impl {
       item.program = ProgramFor(item.material->ShaderName(), 0, item.material->KeywordMask() | globals);
       items.push_back(item);
     }
-    // Opaque: by state group (the program holds blend, depth and cull state), then front to back
-    // inside each group, so the nearest surfaces fill the depth buffer first and what they hide
-    // is not shaded. Blended: far first. Equal keys keep their material and mesh together.
+    // Opaque: by state group (the program, holding blend, depth and cull state, and the material
+    // with its values and textures), then front to back inside each group by the nearest point of
+    // each mesh's bounds, so near surfaces fill the depth buffer first and what they hide is not
+    // shaded. Sorting by depth across materials instead was slower on the software renderer: its
+    // state changes cost more than the overdraw they save. Blended: far first.
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
       if (a.queue != b.queue) return a.queue < b.queue;
       if (IsBlended(a.queue)) return a.depth > b.depth;
       if (a.program != b.program) return a.program < b.program;
-      if (a.depth != b.depth) return a.depth < b.depth;
       if (a.material != b.material) return a.material < b.material;
+      if (a.depth != b.depth) return a.depth < b.depth;
       return a.mesh < b.mesh;
     });
 

@@ -4,7 +4,8 @@
 // the tutorial's overlay). --tutorial STATE keeps the tutorial at a step instead (a name such as
 // Opening, or a number); "--tutorial Opening" is a new player's. --quality sets the graphics
 // quality (Low, Medium, Epic); --enemies KIND COUNT puts COUNT enemies of a unit kind on the
-// enemy rows, as the line-up of a battle not yet won (repeat it for more kinds).
+// enemy rows, as the line-up of a battle not yet won (repeat it for more kinds); once those rows
+// are full, on the row between the sides (16 in all).
 //   rich_save [--tutorial STATE] [--quality Q] [--enemies KIND COUNT]... DATA_DIR SOFT_CURRENCY [LEVEL]
 #include <cstdio>
 #include <cstdlib>
@@ -80,8 +81,14 @@ int main(int argc, char** argv) {
   if (quality) data.Settings().SetQuality(*quality);
   for (const auto& [kind, count] : enemies) {
     for (int i = 0; i < count; ++i) {
-      if (!data.Units().AddUnit(kind, ETeam::Enemy)) {
-        std::fprintf(stderr, "rich_save: no room on the enemy rows for more than %d enemies\n", i);
+      if (data.Units().AddUnit(kind, ETeam::Enemy)) continue;
+      // The enemy rows are full: the row between the two sides takes four more.
+      bool placed = false;
+      for (int x = 0; x < CPlayerDataUnits::BoardColumns && !placed; ++x) {
+        placed = data.Units().AddUnit(SUnit::OnBoard(kind, ETeam::Enemy, {x, 3}));
+      }
+      if (!placed) {
+        std::fprintf(stderr, "rich_save: no room for more than %d enemies of %s\n", i, std::string(EnumName(kind)).c_str());
         return 2;
       }
     }

@@ -59,14 +59,14 @@ constexpr SArenaLook kLooks[] = {
      {1.0f, 0.97f, 0.9f, 1},
      {0.45f, 0.47f, 0.52f, 1}},
     {"Desert",
-     {0.88f, 0.76f, 0.52f, 1},
-     {0.76f, 0.62f, 0.41f, 1},
-     {0.66f, 0.51f, 0.35f, 1},
-     {0.62f, 0.53f, 0.43f, 1},
+     {0.76f, 0.64f, 0.43f, 1},
+     {0.64f, 0.52f, 0.34f, 1},
+     {0.54f, 0.41f, 0.28f, 1},
+     {0.58f, 0.50f, 0.42f, 1},
      {0.50f, 0.40f, 0.28f, 1},
      {0.72f, 0.62f, 0.46f, 1},
-     {0.80f, 0.67f, 0.45f, 1},
-     {0.68f, 0.55f, 0.37f, 1},
+     {0.70f, 0.58f, 0.39f, 1},
+     {0.58f, 0.47f, 0.31f, 1},
      {0.33f, 0.50f, 0.29f, 1},
      {0.55f, 0.47f, 0.38f, 1},
      true,
@@ -115,11 +115,20 @@ platform::MeshData GroundMesh(const SArenaLook& look, int kind) {
       b.Plane({kTile, kTile}, look.groundDark);
       Flecks(b, Shade(look.groundDark, 0.88f), 23u, 3, 0.4f);
       break;
-    case 2:
-      b.Plane({kTile, kTile}, look.groundLight);
-      b.Plane({0.8f, kTile}, Shade(look.path, 0.9f), At({0, 0.002f, 0}));
-      b.Plane({0.62f, kTile}, look.path, At({0, 0.004f, 0}));
+    case 2: {
+      // Side by side, not laid over each other: every pixel of the tile is drawn once.
+      const float path = 0.62f;
+      const float edge = 0.09f;
+      const float side = (kTile - path) * 0.5f - edge;
+      const float sideAt = (path * 0.5f + edge + side * 0.5f);
+      const float edgeAt = (path + edge) * 0.5f;
+      b.Plane({side, kTile}, look.groundLight, At({-sideAt, 0, 0}))
+          .Plane({side, kTile}, look.groundLight, At({sideAt, 0, 0}))
+          .Plane({edge, kTile}, Shade(look.path, 0.88f), At({-edgeAt, 0, 0}))
+          .Plane({edge, kTile}, Shade(look.path, 0.88f), At({edgeAt, 0, 0}))
+          .Plane({path, kTile}, look.path);
       break;
+    }
     default: {
       b.Plane({kTile, kTile}, Shade(look.groundLight, 0.93f));
       SDetailRandom random{37u};
@@ -170,15 +179,18 @@ platform::MeshData LandMesh(const SArenaLook& look) {
   const float side = outer / 2 - 9.0f;
   const float wide = outer / 2 - 6.0f;
   const float y = -0.02f;
-  b.Plane({outer, side}, look.land, At({0, y, 9.0f + side / 2}))
-      .Plane({outer, side}, look.land, At({0, y, -9.0f - side / 2}))
-      .Plane({wide, 18.0f}, look.land, At({6.0f + wide / 2, y, 0}))
-      .Plane({wide, 18.0f}, look.land, At({-6.0f - wide / 2, y, 0}));
   const float strip = 1.2f;
-  b.Plane({12.0f + 2 * strip, strip}, look.landEdge, At({0, y + 0.005f, 9.0f + strip / 2}))
-      .Plane({12.0f + 2 * strip, strip}, look.landEdge, At({0, y + 0.005f, -9.0f - strip / 2}))
-      .Plane({strip, 18.0f}, look.landEdge, At({6.0f + strip / 2, y + 0.005f, 0}))
-      .Plane({strip, 18.0f}, look.landEdge, At({-6.0f - strip / 2, y + 0.005f, 0}));
+  // The strip first, the land beyond it: nothing is drawn twice.
+  b.Plane({12.0f + 2 * strip, strip}, look.landEdge, At({0, y, 9.0f + strip / 2}))
+      .Plane({12.0f + 2 * strip, strip}, look.landEdge, At({0, y, -9.0f - strip / 2}))
+      .Plane({strip, 18.0f}, look.landEdge, At({6.0f + strip / 2, y, 0}))
+      .Plane({strip, 18.0f}, look.landEdge, At({-6.0f - strip / 2, y, 0}));
+  const float far = side - strip;
+  const float across = wide - strip;
+  b.Plane({outer, far}, look.land, At({0, y, 9.0f + strip + far / 2}))
+      .Plane({outer, far}, look.land, At({0, y, -9.0f - strip - far / 2}))
+      .Plane({across, 18.0f + 2 * strip}, look.land, At({6.0f + strip + across / 2, y, 0}))
+      .Plane({across, 18.0f + 2 * strip}, look.land, At({-6.0f - strip - across / 2, y, 0}));
   return b.Build();
 }
 
