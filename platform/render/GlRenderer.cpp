@@ -902,6 +902,43 @@ struct GlRenderer::Impl {
     ++stats->triangles;
   }
 
+  void RunClear(const FrameRecord::ClearRecord& c) {
+    const glm::ivec2 size = BindTarget(c.target);
+    glViewport(0, 0, size.x, size.y);
+    SetScissor(false, {});
+    GLbitfield mask = 0;
+    if (c.color) {
+      glClearColor(c.background.r, c.background.g, c.background.b, c.background.a);
+      mask |= GL_COLOR_BUFFER_BIT;
+    }
+    if (c.depth) {
+      SetDepthWrite(true);
+      mask |= GL_DEPTH_BUFFER_BIT;
+    }
+    if (mask != 0) glClear(mask);
+  }
+
+  // A mesh in clip space: the pass's vertex shader takes u_Model (the record's matrix) to clip
+  // space; there is no camera.
+  void RunMeshNow(const FrameRecord::MeshRecord& m) {
+    GpuMesh* mesh = Mesh(m.mesh);
+    if (mesh == nullptr || m.material == nullptr) return;
+    const glm::ivec2 size = BindTarget(m.target);
+    glViewport(0, 0, size.x, size.y);
+    SetScissor(false, {});
+    const int program = ProgramFor(m.material->ShaderName(), m.pass, m.keywords);
+    if (program < 0) return;
+    Program& p = programs[static_cast<std::size_t>(program)];
+    SetCamera(glm::mat4(1.0f), glm::mat4(1.0f), glm::vec2(size));
+    UseProgram(p);
+    if (p.uModel >= 0) glUniformMatrix4fv(p.uModel, 1, GL_FALSE, glm::value_ptr(m.matrix));
+    ApplyProperties(p, &m.material->Properties(), nullptr, m.source);
+    BindVao(mesh->vao);
+    glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    ++stats->drawCalls;
+    stats->triangles += mesh->indexCount / 3;
+  }
+
   void RunScreen(const FrameRecord::ScreenRecord& s, std::uint32_t first, std::uint32_t last) {
     if (first == last) return;
     const glm::ivec2 size = BindTarget(s.target);
@@ -963,6 +1000,12 @@ struct GlRenderer::Impl {
         }
         case FrameRecord::Kind::Blit:
           RunBlit(f.blits[c.index]);
+          break;
+        case FrameRecord::Kind::Clear:
+          RunClear(f.clears[c.index]);
+          break;
+        case FrameRecord::Kind::MeshNow:
+          RunMeshNow(f.meshes[c.index]);
           break;
         case FrameRecord::Kind::Screen:
           RunScreen(f.screens[c.index], screenFirstBatch[screen], screenFirstBatch[screen + 1]);

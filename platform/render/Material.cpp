@@ -52,6 +52,11 @@ namespace ShaderKeyword {
 
 int ToIndex(std::string_view name) {
   NameTable& table = Keywords();
+  // At most 64 names: a scan finds a known one without making a key (keywords are switched by
+  // name every frame, as the compose pass does).
+  for (std::size_t i = 0; i < table.names.size(); ++i) {
+    if (table.names[i] == name) return static_cast<int>(i);
+  }
   const std::string key(name);
   if (auto it = table.ids.find(key); it != table.ids.end()) return it->second;
   if (table.names.size() >= 64) {

@@ -28,6 +28,8 @@ void FrameRecord::Clear() {
   particleBatches.clear();
   particles.clear();
   blits.clear();
+  clears.clear();
+  meshes.clear();
   screens.clear();
   quads.clear();
   texts.clear();
@@ -47,7 +49,44 @@ std::uint32_t Push(std::vector<T>& v, const T& item) {
 
 }  // namespace
 
+std::vector<std::string> FrameRecord::KeywordNames(std::uint64_t keywords) {
+  std::vector<std::string> names;
+  for (int bit = 0; bit < 64; ++bit) {
+    if ((keywords >> bit & 1u) != 0) names.push_back(ShaderKeyword::Name(bit));
+  }
+  return names;
+}
+
+IRenderer::~IRenderer() {
+  if (current_ == this) current_ = nullptr;
+}
+
+void IRenderer::EnsureFrame() {
+  if (inFrame_) return;
+  // Passes recorded between frames go to the front of the next one.
+  BeginFrame(frame_.width, frame_.height);
+  prelude_ = true;
+}
+
+glm::ivec2 IRenderer::TargetSize(TextureId target) const {
+  if (target != 0) {
+    if (const TextureInfo* info = Textures::Info(target)) return {info->width, info->height};
+  }
+  return {frame_.width, frame_.height};
+}
+
 void IRenderer::BeginFrame(int width, int height) {
+  current_ = this;
+  renderTarget_ = 0;
+  if (prelude_) {
+    // Keep what was recorded since the last frame ended.
+    prelude_ = false;
+    frame_.width = width;
+    frame_.height = height;
+    cullingMask_ = 0xFFFFFFFFu;
+    pass_ = Pass::None;
+    return;
+  }
   if (inFrame_) Log::Warning("Renderer: BeginFrame without EndFrame; the open frame is dropped");
   frame_.Clear();
   // Room for a full battle's effects from the first frame on, so the first fight's bursts do not
@@ -76,6 +115,7 @@ void IRenderer::EnsureScreenPass() {
 }
 
 void IRenderer::SetCamera(const CameraState& camera) {
+  EnsureFrame();
   frame_.commands.push_back({FrameRecord::Kind::Camera, Push(frame_.cameras, camera)});
   cullingMask_ = camera.cullingMask;
   pass_ = Pass::Camera;
@@ -111,12 +151,55 @@ void IRenderer::DrawParticles(std::span<const Particle> particles, const Materia
 }
 
 void IRenderer::Blit(TextureId source, TextureId destination, const Material* material, int pass) {
+  EnsureFrame();
   pass_ = Pass::None;
+  const glm::ivec2 size = TargetSize(destination);
+  const std::uint64_t keywords = (material != nullptr ? material->KeywordMask() : 0) | ShaderKeyword::GlobalMask();
   frame_.commands.push_back(
-      {FrameRecord::Kind::Blit, Push(frame_.blits, FrameRecord::BlitRecord{source, destination, material, pass})});
+      {FrameRecord::Kind::Blit, Push(frame_.blits, FrameRecord::BlitRecord{source, destination, material, pass,
+                                                                           size.x, size.y, keywords})});
+}
+
+void IRenderer::SetRenderTarget(TextureId target) {
+  EnsureFrame();
+  renderTarget_ = target;
+}
+
+void IRenderer::ClearRenderTarget(bool clearColor, bool clearDepth, Color color) {
+  EnsureFrame();
+  pass_ = Pass::None;
+  FrameRecord::ClearRecord c;
+  c.target = renderTarget_;
+  const glm::ivec2 size = TargetSize(renderTarget_);
+  c.width = size.x;
+  c.height = size.y;
+  c.color = clearColor;
+  c.depth = clearDepth;
+  c.background = color;
+  frame_.commands.push_back({FrameRecord::Kind::Clear, Push(frame_.clears, c)});
+}
+
+void IRenderer::DrawMeshNow(MeshId mesh, const Material& material, int pass, const glm::mat4& matrix,
+                            TextureId source) {
+  if (mesh == 0) return;
+  EnsureFrame();
+  pass_ = Pass::None;
+  FrameRecord::MeshRecord m;
+  m.target = renderTarget_;
+  const glm::ivec2 size = TargetSize(renderTarget_);
+  m.width = size.x;
+  m.height = size.y;
+  m.mesh = mesh;
+  m.material = &material;
+  m.pass = pass;
+  m.matrix = matrix;
+  m.source = source;
+  m.keywords = material.KeywordMask() | ShaderKeyword::GlobalMask();
+  frame_.commands.push_back({FrameRecord::Kind::MeshNow, Push(frame_.meshes, m)});
 }
 
 void IRenderer::BeginScreen(TextureId target) {
+  EnsureFrame();
   FrameRecord::ScreenRecord s;
   s.target = target;
   s.width = frame_.width;

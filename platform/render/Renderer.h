@@ -5,6 +5,8 @@
 //   SetCamera(...)   then Draw / DrawParticles  (a 3-D pass, sorted: opaque front to back by
 //                                                state, transparent back to front)
 //   Blit(...)                                   (a full-screen pass with a material)
+//   SetRenderTarget / ClearRenderTarget / DrawMeshNow  (a clear, and a mesh drawn in clip space
+//                                                with a material pass, into the active target)
 //   BeginScreen(...) then DrawQuad / DrawText / SetScissor  (a 2-D pass in pixels, in order)
 //   EndFrame()
 //
@@ -85,7 +87,7 @@ struct UiQuad {
 
 // What one frame was given, as recorded.
 struct FrameRecord {
-  enum class Kind : std::uint8_t { Camera, Draw, Particles, Blit, Screen, Quad, Text, Scissor };
+  enum class Kind : std::uint8_t { Camera, Draw, Particles, Blit, Screen, Quad, Text, Scissor, Clear, MeshNow };
   struct Command {
     Kind kind;
     std::uint32_t index;  // into the vector of that kind
@@ -101,6 +103,31 @@ struct FrameRecord {
     TextureId destination = 0;
     const Material* material = nullptr;  // null = plain copy
     int pass = 0;
+    int width = 0;  // of the destination
+    int height = 0;
+    std::uint64_t keywords = 0;  // the material's and the global ones, when recorded
+  };
+  // A clear of the active render target.
+  struct ClearRecord {
+    TextureId target = 0;  // 0 = the window
+    int width = 0;
+    int height = 0;
+    bool color = false;
+    bool depth = false;
+    Color background{0.0f, 0.0f, 0.0f, 1.0f};
+  };
+  // A mesh drawn now into the active target, its positions taken through `matrix` straight into
+  // clip space (no camera); `source`, when not 0, is bound as "_MainTex".
+  struct MeshRecord {
+    TextureId target = 0;
+    int width = 0;
+    int height = 0;
+    MeshId mesh = 0;
+    const Material* material = nullptr;
+    int pass = 0;
+    glm::mat4 matrix{1.0f};
+    TextureId source = 0;
+    std::uint64_t keywords = 0;
   };
   struct ScreenRecord {
     TextureId target = 0;
@@ -133,6 +160,8 @@ struct FrameRecord {
   std::vector<ParticleBatch> particleBatches;
   std::vector<Particle> particles;
   std::vector<BlitRecord> blits;
+  std::vector<ClearRecord> clears;
+  std::vector<MeshRecord> meshes;
   std::vector<ScreenRecord> screens;
   std::vector<UiQuad> quads;
   std::vector<TextRecord> texts;
@@ -148,6 +177,8 @@ struct FrameRecord {
     return std::span<const TextRun>(textRuns).subspan(t.firstRun, t.runCount);
   }
   void Clear();
+  // The names of the keywords in a recorded mask.
+  static std::vector<std::string> KeywordNames(std::uint64_t keywords);
 };
 
 struct FrameStats {
@@ -160,7 +191,7 @@ struct FrameStats {
 
 class IRenderer {
  public:
-  virtual ~IRenderer() = default;
+  virtual ~IRenderer();
   IRenderer(const IRenderer&) = delete;
   IRenderer& operator=(const IRenderer&) = delete;
 
@@ -180,6 +211,21 @@ class IRenderer {
   // Draws a full-screen triangle with `material` (pass `pass`) into `destination` (0 = window)
   // without clearing; `source`, when not 0, is bound as "_MainTex". No material = plain copy.
   void Blit(TextureId source, TextureId destination, const Material* material = nullptr, int pass = 0);
+
+  // The target of the following clears and clip-space meshes (0 = window); a new frame starts
+  // with the window.
+  void SetRenderTarget(TextureId target);
+  TextureId RenderTarget() const { return renderTarget_; }
+  // Clears the active target's colour (to `color`) and/or depth.
+  void ClearRenderTarget(bool clearColor, bool clearDepth, Color color = Colors::Black);
+  // Draws `mesh` now into the active target with `material`'s pass `pass`; its positions are
+  // multiplied by `matrix` and taken as clip space. `source`, when not 0, is its "_MainTex".
+  void DrawMeshNow(MeshId mesh, const Material& material, int pass, const glm::mat4& matrix,
+                   TextureId source = 0);
+
+  // The renderer of the frame being recorded, or of the last one (null before any).
+  static IRenderer* Current() { return current_; }
+  static void SetCurrent(IRenderer* renderer) { current_ = renderer; }
 
   // Starts a 2-D pass over `target` (0 = window), in its pixels with the origin bottom-left.
   // 2-D draws outside a 2-D pass start one over the window.
@@ -215,6 +261,13 @@ class IRenderer {
   enum class Pass { None, Camera, Screen };
   bool InCameraPass();
   void EnsureScreenPass();
+  void EnsureFrame();
+  glm::ivec2 TargetSize(TextureId target) const;
+  static inline IRenderer* current_ = nullptr;
+  TextureId renderTarget_ = 0;
+  // Set while passes recorded between frames (an explicit camera render at update time) wait for
+  // the next BeginFrame, which keeps them.
+  bool prelude_ = false;
   std::uint32_t cullingMask_ = 0xFFFFFFFFu;
   Pass pass_ = Pass::None;
   bool inFrame_ = false;

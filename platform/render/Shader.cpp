@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "platform/render/PostShaders.h"
+
 namespace platform {
 namespace {
 
@@ -203,6 +205,7 @@ struct Registry {
     Add({"Particle/Additive", RenderQueue::Transparent, {additive}});
     ShaderPass blit{"", kBlitFragment, BlendMode::Opaque, CullMode::Off, false, false};
     Add({"Hidden/Blit", RenderQueue::Overlay, {blit}});
+    for (ShaderDesc& desc : PostProcessShaders()) Add(std::move(desc));
   }
 
   void Add(ShaderDesc desc) {

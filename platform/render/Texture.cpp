@@ -249,7 +249,11 @@ TextureId GetTemporary(int width, int height, int depthBits, RenderTextureFormat
 void ReleaseTemporary(TextureId id) {
   for (Pooled& p : Pool()) {
     if (p.id == id) {
-      if (!p.inUse) Log::Warning("Render texture {} released twice", id);
+      if (!p.inUse) {
+        // Already free: nothing changes (its age in the pool included).
+        Log::Warning("Render texture {} released twice", id);
+        return;
+      }
       p.inUse = false;
       p.idleFrames = 0;
       return;

@@ -4,7 +4,10 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/core/Log.h"
 #include "platform/device/Screen.h"
+#include "platform/render/Texture.h"
+#include "platform/scene/RenderSystem.h"
 
 namespace platform {
 namespace {
@@ -40,13 +43,34 @@ void Camera::OnDisabled() {
 
 void Camera::OnDestroyed() { OnDisabled(); }
 
+namespace {
+
+// The pixel size of a camera's target: the size given, else the texture's own, else the screen's.
+glm::ivec2 TargetSize(TextureId texture, int width, int height) {
+  if (texture == 0) return {Screen::width(), Screen::height()};
+  if (width > 0 && height > 0) return {width, height};
+  if (const TextureInfo* info = Textures::Info(texture)) return {info->width, info->height};
+  return {Screen::width(), Screen::height()};
+}
+
+}  // namespace
+
+void Camera::Render() {
+  IRenderer* renderer = IRenderer::Current();
+  if (renderer == nullptr) {
+    Log::Warning("Camera '{}' cannot render: no renderer yet", gameObject().name());
+    return;
+  }
+  RenderSystem::RenderCamera(*renderer, *this);
+}
+
 int Camera::pixelWidth() const {
-  const int w = targetTexture != 0 && targetWidth > 0 ? targetWidth : Screen::width();
+  const int w = TargetSize(targetTexture, targetWidth, targetHeight).x;
   return std::max(1, static_cast<int>(static_cast<float>(w) * rect.width));
 }
 
 int Camera::pixelHeight() const {
-  const int h = targetTexture != 0 && targetHeight > 0 ? targetHeight : Screen::height();
+  const int h = TargetSize(targetTexture, targetWidth, targetHeight).y;
   return std::max(1, static_cast<int>(static_cast<float>(h) * rect.height));
 }
 

@@ -32,7 +32,7 @@ class Camera : public Component {
   float depth = 0.0f;  // cameras render in ascending depth
   Rect rect{0.0f, 0.0f, 1.0f, 1.0f};  // viewport, normalised
   TextureId targetTexture = 0;  // 0 = the screen
-  int targetWidth = 0;          // size of the target texture (0: the screen's)
+  int targetWidth = 0;          // size of the target texture (0: the texture's own, or the screen's)
   int targetHeight = 0;
 
   // The first enabled camera tagged "MainCamera", else the first enabled camera.
@@ -56,6 +56,10 @@ class Camera : public Component {
   glm::vec3 ViewportToWorldPoint(const glm::vec3& viewport) const;
   Ray ScreenPointToRay(const glm::vec2& screen) const;
   Ray ViewportPointToRay(const glm::vec2& viewport) const;
+
+  // Renders this camera once now into its target with the current renderer (an explicit render;
+  // its before and after callbacks run as in a frame). Logged and skipped without a renderer.
+  void Render();
 
   // Called around this camera's rendering; the id removes it again.
   int AddPreRender(std::function<void(Camera&)> fn);

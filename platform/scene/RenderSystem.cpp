@@ -54,8 +54,7 @@ void RenderCamera(IRenderer& renderer, Camera& camera) {
 
 void Render(IRenderer& renderer) {
   renderer.BeginFrame(Screen::width(), Screen::height());
-  const platform::Light* sun = platform::Light::FirstDirectional();
-  renderer.SetLight(sun != nullptr ? sun->State() : Light());
+  renderer.SetLight(GetLight());
   auto& sorted = Sorted();
   sorted.assign(Camera::allCameras().begin(), Camera::allCameras().end());
   // Stable insertion sort in place: there are only a few cameras, and std::stable_sort would
@@ -74,6 +73,14 @@ void Render(IRenderer& renderer) {
 }
 
 void SetOverlay(std::function<void(IRenderer&)> overlay) { Overlay() = std::move(overlay); }
+const std::function<void(IRenderer&)>& GetOverlay() { return Overlay(); }
 void SetLight(const DirectionalLight& light) { Light() = light; }
+const DirectionalLight& GetLight() {
+  static DirectionalLight current;
+  const platform::Light* sun = platform::Light::FirstDirectional();
+  if (sun == nullptr) return Light();
+  current = sun->State();
+  return current;
+}
 
 }  // namespace platform::RenderSystem

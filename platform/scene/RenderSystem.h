@@ -17,10 +17,13 @@ void Render(IRenderer& renderer);
 // Draws one camera now (its target texture or the screen), as an explicit render does.
 void RenderCamera(IRenderer& renderer, Camera& camera);
 
-// The 2-D pass drawn after the cameras (the UI toolkit sets it).
+// The 2-D pass drawn after the cameras (the UI toolkit sets it): the canvas system's hook.
 void SetOverlay(std::function<void(IRenderer&)> overlay);
+const std::function<void(IRenderer&)>& GetOverlay();
 // The light of frames with no active Light component in the scene.
 void SetLight(const DirectionalLight& light);
+// The light of the frame: the first active Light component's, else the one set above.
+const DirectionalLight& GetLight();
 
 }  // namespace RenderSystem
 }  // namespace platform

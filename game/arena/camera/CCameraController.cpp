@@ -1,6 +1,7 @@
 #include "game/arena/camera/CCameraController.h"
 
 #include "game/arena/camera/CCameraMovement.h"
+#include "game/arena/camera/CameraRenderStacks.h"
 #include "game/arena/camera/CCameraShake.h"
 #include "game/arena/input/CInputController.h"
 #include "game/core/CBaseGame.h"
@@ -49,6 +50,12 @@ void CCameraController::RegisterTemplate() {
     camera->farClipPlane = 200.0f;
     camera->backgroundColor = {0.58f, 0.72f, 0.86f, 1.0f};
     controller->gameCamera = camera;
+    // The world is drawn through the post-processing stack the quality setting chooses.
+    const SCameraRenderStacks stacks = MakeCameraRenderStacks();
+    auto* postProcess = cameraObject->AddComponent<ZuvoEngine::CPostProcessController>();
+    postProcess->defaultPostProcessStack = stacks.defaultStack;
+    controller->postProcessController = postProcess;
+    controller->lowQualityStack = stacks.lowQualityStack;
     // The ears of the game are on its camera.
     cameraObject->AddComponent<platform::audio::AudioListener>();
 
@@ -84,7 +91,7 @@ void CCameraController::Init(CInputController* pInputController, CPlayerDataMana
   components.clear();
   gameObject().GetComponentsInChildren<ICameraComponent>(components, true);
   for (ICameraComponent* component : components) component->Init(*this);
-  // The post-processing controller's Init comes with the post-processing stacks.
+  if (ZuvoEngine::CPostProcessController* postProcess = postProcessController.Get()) postProcess->Init();
   if (playerDataManager != nullptr) {
     UpdateRenderStack(playerDataManager->Settings().Quality());
     if (!listensToQuality) {
@@ -95,9 +102,10 @@ void CCameraController::Init(CInputController* pInputController, CPlayerDataMana
 }
 
 void CCameraController::UpdateRenderStack(ESettingsQuality quality) {
-  // Low quality selects the low-quality stack, every other quality the default one; the stacks
-  // come with the post-processing controller, so nothing is selected yet.
-  (void)quality;
+  ZuvoEngine::CPostProcessController* postProcess = postProcessController.Get();
+  if (postProcess == nullptr) return;
+  // None selects the controller's default stack.
+  postProcess->SetPostProcessStack(quality == ESettingsQuality::Low ? lowQualityStack : nullptr);
 }
 
 void CCameraController::OnUpdate() {

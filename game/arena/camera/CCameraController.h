@@ -4,15 +4,17 @@
 // points to screen points and intersects the pointer's ray with the ground plane (y = 0). It
 // updates after every other component of the frame and runs its camera components there.
 //
-// Post-processing: the stack chosen by the quality setting comes with the post-processing
-// controller; UpdateRenderStack keeps the place of that call and selects nothing yet.
+// Post-processing: the camera carries a post-processing controller; Low quality selects the
+// low-quality stack (no effects), every other quality the controller's default stack.
 
+#include <memory>
 #include <vector>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/core/CEvent.h"
+#include "engine/presentation/postprocess/CPostProcessController.h"
 #include "game/arena/camera/SCameraCommand.h"
 #include "game/core/Enums.h"
 #include "platform/core/Component.h"
@@ -72,6 +74,8 @@ class CCameraController : public platform::Component {
 
   // Editor data.
   platform::Ref<platform::Camera> gameCamera;
+  platform::Ref<ZuvoEngine::CPostProcessController> postProcessController;
+  std::shared_ptr<ZuvoEngine::CPostProcessStack> lowQualityStack;
 
   // Test seam: the pointer-over-UI answer without an event system (null: ask the event system).
   static inline bool (*pointerOverUiOverride)() = nullptr;

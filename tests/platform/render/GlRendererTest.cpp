@@ -196,5 +196,55 @@ TEST_F(GlRendererTest, RendersIntoATemporaryTextureAndBlitsIt) {
   EXPECT_GT(glow.g, 200);
 }
 
+// The post-processing passes, drawn as clip-space quads: every shader builds (no magenta), and a
+// flat colour stays that colour through the blur, the identity grading and the compose pass.
+TEST_F(GlRendererTest, PostProcessPassesKeepAFlatColour) {
+  const int w = window_->Width();
+  const int h = window_->Height();
+  MeshData quad;
+  const glm::vec2 corners[4] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
+  for (const glm::vec2 c : corners) {
+    Vertex v;
+    v.position = {c, 0.0f};
+    v.uv = c * 0.5f + 0.5f;
+    quad.vertices.push_back(v);
+  }
+  quad.indices = {0, 2, 1, 0, 3, 2};
+  const MeshId mesh = Meshes::Create(quad);
+  struct Case {
+    const char* shader;
+    int pass;
+  };
+  const Case cases[] = {{"Hidden/ZuvoEngine/BlurKawase", 0},     {"Hidden/ZuvoEngine/BlurKawase", 1},
+                        {"Hidden/ZuvoEngine/BlurKawaseWithAlpha", 1}, {"Hidden/ZuvoGames/ColorCorrectionSimple", 0},
+                        {"Hidden/ZuvoGames/Compose", 0},         {"Hidden/ZuvoGames/ComposeAlpha", 0}};
+  const TextureId source = RenderTextures::GetTemporary(64, 64);
+  const TextureId middle = RenderTextures::GetTemporary(32, 32);
+  for (const Case& c : cases) {
+    Material material(c.shader);
+    material.SetMatrix(ShaderProperty::ToId("_ColorMatrix"), glm::mat4(1.0f));
+    renderer_->BeginFrame(w, h);
+    renderer_->SetRenderTarget(source);
+    renderer_->ClearRenderTarget(true, true, {0.2f, 0.6f, 0.4f, 1.0f});
+    renderer_->SetRenderTarget(middle);
+    renderer_->ClearRenderTarget(true, true);
+    renderer_->DrawMeshNow(mesh, material, c.pass, glm::mat4(1.0f), source);
+    renderer_->SetRenderTarget(0);
+    renderer_->ClearRenderTarget(true, true, Colors::White);
+    renderer_->DrawMeshNow(mesh, material, c.pass, glm::mat4(1.0f), middle);
+    renderer_->EndFrame();
+    Image image;
+    ASSERT_TRUE(renderer_->ReadScreen(image));
+    window_->SwapBuffers();
+    const Rgb centre = At(image, w / 2, h / 2);
+    EXPECT_NEAR(centre.r, 51, 4) << c.shader << " pass " << c.pass;
+    EXPECT_NEAR(centre.g, 153, 4) << c.shader << " pass " << c.pass;
+    EXPECT_NEAR(centre.b, 102, 4) << c.shader << " pass " << c.pass;
+  }
+  RenderTextures::ReleaseTemporary(source);
+  RenderTextures::ReleaseTemporary(middle);
+  Meshes::Destroy(mesh);
+}
+
 }  // namespace
 }  // namespace platform

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# The arena through the game camera's post-processing in a window: the same frame of the same
+# board at the default quality (bloom and a colour grade over the world) and after the player
+# turns the quality down to Low in the settings menu (no effects). The interface is drawn after
+# the stack, so its pixels match; the world's differ where bloom and grading act.
+#   postprocess_screenshot.sh GAME PROBE PLATFORM_TESTS
+set -uo pipefail
+game="$1"
+probe="$2"
+rich_save="$(dirname "$game")/rich_save"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+dir="${POSTPROCESS_SHOTS:-$(mktemp -d)}"
+[ -n "${POSTPROCESS_SHOTS:-}" ] || trap 'rm -rf "$dir"' EXIT
+mkdir -p "$dir"
+
+fail() { echo "post-processing screenshot: $*"; exit 1; }
+
+# run NAME FRAMES SCRIPT: a windowed run from a record past the tutorial, screenshot at the end.
+run() {
+  rm -rf "${dir:?}/$1"
+  "$rich_save" "$dir/$1" 0 || fail "rich_save failed"
+  printf '%s\n' "$3" > "$dir/$1.txt"
+  bash "$here/with-display.sh" "$game" --frames "$2" --seed 3 --data-dir "$dir/$1" \
+    --screenshot "$dir/$1.png" --script "$dir/$1.txt" > "$dir/$1.out" 2>&1
+  local code=$?
+  [ "$code" -eq 77 ] && exit 77
+  [ "$code" -eq 0 ] || { tail -5 "$dir/$1.out"; fail "the $1 run exited $code"; }
+  [ -f "$dir/$1.png" ] || fail "the $1 run wrote no screenshot"
+}
+
+colour() { "$probe" "$dir/$1.png" "$2" "$3" | awk '{print $3, $4, $5}'; }
+
+distance() {
+  read -r r1 g1 b1 <<<"$1"
+  read -r r2 g2 b2 <<<"$2"
+  local d=$(( r1 - r2 )) e=$(( g1 - g2 )) f=$(( b1 - b2 ))
+  echo $(( ${d#-} + ${e#-} + ${f#-} ))
+}
+
+# Both runs open the settings and close them again, so their frames line up; the low run steps
+# the quality down as far as it goes first.
+settings=$'at 30 wait-for ui MenuArena/ButtonSettings\nat +1 tap ui MenuArena/ButtonSettings\nat +30 wait-for ui MenuSettings/ButtonClose'
+close=$'at +2 tap ui MenuSettings/ButtonClose\nat +60 where world 0 0 0'
+run default 200 "$settings"$'\n'"$close"
+run low 200 "$settings"$'\nat +1 tap ui MenuSettings/QualityLeft\nat +1 tap ui MenuSettings/QualityLeft\nat +1 tap ui MenuSettings/QualityLeft\n'"$close"
+
+# Sample a grid over the world (the middle of the screen) and over the top bar.
+read -r w h <<<"$(od -An -tu1 -j16 -N8 "$dir/default.png" | awk '{print $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8}')"
+world_diff=0
+world_points=0
+for fy in 30 40 50 60 70; do
+  for fx in 15 35 50 65 85; do
+    x=$(( w * fx / 100 )) y=$(( h * fy / 100 ))
+    d="$(distance "$(colour default "$x" "$y")" "$(colour low "$x" "$y")")"
+    world_points=$(( world_points + 1 ))
+    [ "$d" -gt 6 ] && world_diff=$(( world_diff + 1 ))
+  done
+done
+echo "world points that differ between the default stack and Low: $world_diff of $world_points"
+[ "$world_diff" -ge 12 ] || fail "the default stack and Low look alike over the world ($world_diff of $world_points)"
