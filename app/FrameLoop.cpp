@@ -16,6 +16,7 @@
 #include "platform/core/Task.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/device/Device.h"
 #include "platform/device/Screen.h"
 #include "platform/input/Input.h"
 #include "platform/io/Prefs.h"
@@ -179,6 +180,7 @@ int RunHeadless(const Options& options, std::vector<platform::Script::Event> scr
     if (Application::IsQuitRequested()) break;
     const auto start = Clock::now();
     Input::BeginFrame();
+    Device::CheckLowMemory(Time::realtimeSinceStartup());
     World::Frame([&] { RenderSystem::Render(renderer); });
     audio::AudioSystem::Mix(Time::unscaledDeltaTime());
     ran = frame;
@@ -196,6 +198,8 @@ int RunWindowed(const Options& options, std::vector<platform::Script::Event> scr
   std::string error;
   WindowOptions windowOptions;
   windowOptions.vsync = !options.noVsync;
+  windowOptions.width = options.windowWidth;
+  windowOptions.height = options.windowHeight;
   auto window = Window::Open(windowOptions, error);
   if (!window) {
     Log::Error("No window could be opened ({})", error);
@@ -253,6 +257,7 @@ int RunWindowed(const Options& options, std::vector<platform::Script::Event> scr
     runner.Apply(frame);
     if (Application::IsQuitRequested()) break;
     Input::BeginFrame();
+    Device::CheckLowMemory(Time::realtimeSinceStartup());
     World::Frame([&] { RenderSystem::Render(*renderer); });
     audio::AudioSystem::Mix(Time::unscaledDeltaTime());
     ran = frame;

@@ -14,6 +14,14 @@ bool ParseNumber(std::string_view text, T& out) {
   return ec == std::errc() && ptr == end;
 }
 
+// "WxH" with two whole numbers of pixels, each 1 to 16384.
+bool ParseSize(std::string_view text, int& width, int& height) {
+  const std::size_t x = text.find('x');
+  if (x == std::string_view::npos) return false;
+  return ParseNumber(text.substr(0, x), width) && ParseNumber(text.substr(x + 1), height) && width >= 1 &&
+         height >= 1 && width <= 16384 && height <= 16384;
+}
+
 }  // namespace
 
 const char* UsageText() {
@@ -29,6 +37,7 @@ const char* UsageText() {
          "  --audio-out FILE  write the whole run's sound to a WAV file (16-bit stereo, 48 kHz)\n"
          "  --frame-stats     print frame-time figures at exit (median, 99th percentile)\n"
          "  --no-vsync        do not wait for the display between frames, nor hold the game's frame rate\n"
+         "  --window-size WxH the window's size in pixels (default: the largest 9:16 size that fits the display)\n"
          "  --help            this text\n"
          "  --version         the game's version\n"
          "Script events: down|move|up|where X Y (or a target: world X Y Z, cell X Y, ui PATH), back, pause,\n"
@@ -110,6 +119,12 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       o.frameStats = true;
     } else if (arg == "--no-vsync") {
       o.noVsync = true;
+    } else if (arg == "--window-size") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseSize(v, o.windowWidth, o.windowHeight)) {
+        error = "--window-size takes WIDTHxHEIGHT in pixels (each 1 to 16384), not '" + std::string(v) + "'";
+        return std::nullopt;
+      }
     } else if (arg == "--script") {
       if (!value(v)) return std::nullopt;
       o.scriptPath = std::string(v);

@@ -18,6 +18,9 @@ struct Options {
   std::string audioOutPath;
   bool frameStats = false;
   bool noVsync = false;
+  // --window-size; 0 x 0: the largest 9:16 size that fits the display.
+  int windowWidth = 0;
+  int windowHeight = 0;
   bool help = false;
   bool version = false;
 };

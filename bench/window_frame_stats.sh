@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
-# Frame times of the game in its 720 x 1280 window with a full board in a running battle:
-# a player at level 19 with a large purse buys ten tanks and two helicopters with the arena
-# menu's buttons and fights.
+# Frame times of the game in a 720 x 1280 window with a full board in a running battle, the
+# interface on: a player at level 19 with a large purse buys ten tanks and two helicopters with
+# the arena menu's buttons and fights 16 enemies of the same first rank (ten tanks and six
+# helicopters waiting on the enemy side). Each quality (Low, Medium, Epic: its own post-processing stack) runs with the
+# software renderer held to 2 threads and to 1 (LP_NUM_THREADS), so the figures say something
+# about the game rather than about the number of cores of the machine.
 # Runs on the current display, or under Xvfb with Mesa's software renderer.
-#   bench/window_frame_stats.sh [BUILD_DIR]   (default build/ci)
+#   bench/window_frame_stats.sh [BUILD_DIR] [FRAMES]   (default build/ci, 900 frames)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${1:-$root/build/ci}"
+frames="${2:-900}"
 dir="$(mktemp -d)"
 trap 'rm -rf "$dir"' EXIT
-"$build/rich_save" "$dir/data" 1e12 19
 {
   echo "at 100 wait-for ui MenuArena/ButtonUnitTank"
   # The first paid purchase opens the extra-units offer: closed, it comes back only after its
@@ -23,5 +26,14 @@ trap 'rm -rf "$dir"' EXIT
   echo "at +2 tap ui MenuArena/ButtonUnitHelicopter"
   echo "at +4 tap ui MenuArena/ButtonFight"
 } > "$dir/script.txt"
-bash "$root/tests/window/with-display.sh" "$build/cobaltfern" --frames 900 --frame-stats --no-vsync \
-  --seed 3 --data-dir "$dir/data" --script "$dir/script.txt" | grep frame-stats
+for threads in 2 1; do
+  for quality in Low Medium Epic; do
+    data="$dir/data-$quality-$threads"
+    "$build/rich_save" --quality "$quality" --enemies Tank_01_Pershing 10 --enemies Helicopter_01_Hornet 6 \
+      "$data" 1e12 19 2> "$dir/rich_save.err" || { cat "$dir/rich_save.err"; exit 1; }
+    LP_NUM_THREADS="$threads" bash "$root/tests/window/with-display.sh" "$build/cobaltfern" \
+      --window-size 720x1280 --frames "$frames" --frame-stats --no-vsync --seed 3 --data-dir "$data" \
+      --script "$dir/script.txt" > "$dir/run.out" 2> "$dir/run.err" || { tail -n 20 "$dir/run.err"; exit 1; }
+    echo "$quality, $threads renderer thread(s): $(grep frame-stats "$dir/run.out")"
+  done
+done

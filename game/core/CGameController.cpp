@@ -10,6 +10,7 @@
 #include "game/core/CBaseGame.h"
 #include "game/core/CEconomyController.h"
 #include "game/core/CGameSystemManager.h"
+#include "game/core/CMemoryHandler.h"
 #include "game/core/CPlayerDataManager.h"
 #include "game/core/CPlayerDataServices.h"
 #include "game/core/CRemoteConfigCobaltfern.h"
@@ -122,6 +123,7 @@ void CGameController::RegisterTemplate() {
     platform::Resources::Instantiate(CEscapeController::TemplatePath, &root.transform());
     platform::GameObject::Create("UnitOpeningController", &root.transform())->AddComponent<CUnitOpeningController>();
     platform::GameObject::Create("EventSystem", &root.transform())->AddComponent<platform::ui::EventSystem>();
+    platform::GameObject::Create("MemoryHandler", &root.transform())->AddComponent<CMemoryHandler>();
     CMenuManager::Build(root);
     CGameScreen::Build(root);
     CUiGameVersion::Build(root);

@@ -1,8 +1,11 @@
 #include "game/core/CMemoryHandler.h"
 
+#include <malloc.h>
+
 #include <utility>
 
 #include "game/core/CPlayerDataServices.h"
+#include "platform/core/Resources.h"
 #include "platform/core/Time.h"
 #include "platform/device/Device.h"
 
@@ -10,11 +13,24 @@ namespace Cobaltfern {
 namespace {
 
 CMemoryHandler::SMemoryOperations& Operations() {
-  static CMemoryHandler::SMemoryOperations operations;
+  static CMemoryHandler::SMemoryOperations operations = CMemoryHandler::EngineOperations();
   return operations;
 }
 
 }  // namespace
+
+CMemoryHandler::SMemoryOperations CMemoryHandler::EngineOperations() {
+  SMemoryOperations operations;
+  operations.UnloadUnusedAssets = [] {
+    platform::Resources::UnloadUnusedAssets();
+    return std::function<bool()>([] { return true; });  // done at once
+  };
+  operations.CollectIncrementalSlice = [] {
+    malloc_trim(0);
+    return false;  // nothing is left after one slice
+  };
+  return operations;
+}
 
 void CMemoryHandler::SetMemoryOperations(SMemoryOperations operations) { Operations() = std::move(operations); }
 

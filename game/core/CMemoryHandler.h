@@ -22,6 +22,10 @@ class CMemoryHandler : public platform::Component {
     std::function<bool()> CollectIncrementalSlice;
   };
   static void SetMemoryOperations(SMemoryOperations operations);
+  // The running game's: unloading drops the cached configuration assets and parsed files that
+  // nothing holds any more; the collection gives the freed heap back to the system in one slice.
+  // These are in force until a test sets others.
+  static SMemoryOperations EngineOperations();
 
   // The low-memory notification.
   void OnLowMemory();

@@ -95,9 +95,13 @@ float CPlayerDataSettings::ScreenDownsample() const {
 }
 
 glm::ivec2 CPlayerDataSettings::RawScreenSize() const {
-  const float scale = ScreenDownsample();
-  return {static_cast<int>(std::ceil(scale * static_cast<float>(platform::Screen::width()))),
-          static_cast<int>(std::ceil(scale * static_cast<float>(platform::Screen::height())))};
+  (void)ScreenDownsample();  // throws for a quality outside Low..Epic
+  // ceil(scale x size) with scale = target / width, worked out in whole numbers: in floating point
+  // 920 / 1080 x 1080 comes out a hair above 920 and would round up to 921.
+  const long long width = std::max(platform::Screen::width(), 1);
+  const long long height = std::max(platform::Screen::height(), 1);
+  const long long target = std::min<long long>(RenderWidth(quality), width);
+  return {static_cast<int>(target), static_cast<int>((height * target + width - 1) / width)};
 }
 
 ESettingsQuality CPlayerDataSettings::GetDefaultQuality() {

@@ -1,9 +1,17 @@
 #include "game/core/CQualityBasedDisabler.h"
 
+#include "game/core/CGameController.h"
+#include "game/core/CPlayerDataManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 
 namespace Cobaltfern {
+
+CPlayerDataSettings* CQualityBasedDisabler::RunningGameSettings() {
+  if (CGameController::IsNull()) return nullptr;
+  CPlayerDataManager* data = CGameController::Instance()->PlayerDataManager();
+  return data != nullptr ? &data->Settings() : nullptr;
+}
 
 bool CQualityBasedDisabler::IsShownAt(ESettingsQuality quality) const {
   return quality >= minimumQualityLevel &&
@@ -22,7 +30,7 @@ void CQualityBasedDisabler::Apply(ESettingsQuality quality) {
 }
 
 void CQualityBasedDisabler::OnEnabled() {
-  CPlayerDataSettings* settings = settingsSource != nullptr ? settingsSource() : nullptr;
+  CPlayerDataSettings* settings = settingsSource();
   if (settings == nullptr) return;
   settings->OnQualityChange.AddListener({this, &CQualityBasedDisabler::OnQualityChange});
   Apply(settings->Quality());
@@ -33,7 +41,7 @@ void CQualityBasedDisabler::OnDisabled() { RemoveHandler(); }
 void CQualityBasedDisabler::OnDestroyed() { RemoveHandler(); }
 
 void CQualityBasedDisabler::RemoveHandler() {
-  CPlayerDataSettings* settings = settingsSource != nullptr ? settingsSource() : nullptr;
+  CPlayerDataSettings* settings = settingsSource();
   if (settings == nullptr) return;
   settings->OnQualityChange.RemoveListener({this, &CQualityBasedDisabler::OnQualityChange});
 }

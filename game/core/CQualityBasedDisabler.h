@@ -14,14 +14,18 @@ class CQualityBasedDisabler : public platform::Component {
  public:
   // Gives the running game's settings part, or null while there is no game root.
   using SettingsSource = CPlayerDataSettings* (*)();
+  // The default source: the gameplay root's player record, null while there is none.
+  static CPlayerDataSettings* RunningGameSettings();
 
   ESettingsQuality minimumQualityLevel = ESettingsQuality::None;
   ESettingsQuality maximumQualityLevel = ESettingsQuality::Epic;
   // Empty entries are logged and skipped.
   std::vector<platform::GameObject*> objects;
 
-  // Set by the game root when it starts and cleared when it goes.
-  static void SetSettingsSource(SettingsSource source) { settingsSource = source; }
+  // A test seam: another source (null: back to the running game's).
+  static void SetSettingsSource(SettingsSource source) {
+    settingsSource = source != nullptr ? source : &RunningGameSettings;
+  }
 
   // Shows or hides the objects for quality `quality`.
   void Apply(ESettingsQuality quality);
@@ -36,7 +40,7 @@ class CQualityBasedDisabler : public platform::Component {
   void OnQualityChange(ESettingsQuality quality) { Apply(quality); }
   void RemoveHandler();
 
-  static inline SettingsSource settingsSource = nullptr;
+  static inline SettingsSource settingsSource = &RunningGameSettings;
 };
 
 }  // namespace Cobaltfern

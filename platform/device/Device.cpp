@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "platform/io/Files.h"
@@ -17,6 +18,8 @@ std::optional<int> g_memory;
 std::optional<std::string> g_language;
 std::map<int, std::function<void()>> g_lowMemory;
 int g_nextListener = 1;
+std::optional<long long> g_available;
+double g_nextMemoryCheck = 0.0;
 }  // namespace
 
 long long FreeStorageMB() {
@@ -73,6 +76,33 @@ void RaiseLowMemory() {
   for (auto& [id, fn] : copy) {
     if (fn) fn();
   }
+}
+
+long long AvailableMemoryMB() {
+  if (g_available) return *g_available;
+  std::ifstream meminfo("/proc/meminfo");
+  std::string key;
+  long long kilobytes = 0;
+  std::string unit;
+  while (meminfo >> key >> kilobytes) {
+    if (key == "MemAvailable:") return kilobytes / 1024;
+    std::getline(meminfo, unit);
+  }
+  return -1;
+}
+
+void OverrideAvailableMemoryMB(std::optional<long long> megabytes) {
+  g_available = megabytes;
+  g_nextMemoryCheck = 0.0;  // the next check looks at once
+}
+
+void CheckLowMemory(double realtimeSinceStartup) {
+  if (realtimeSinceStartup < g_nextMemoryCheck) return;
+  g_nextMemoryCheck = realtimeSinceStartup + CheckIntervalSeconds;
+  const long long available = AvailableMemoryMB();
+  const int total = SystemMemoryMB();
+  if (available < 0 || total <= 0) return;
+  if (static_cast<double>(available) < LowMemoryShare * static_cast<double>(total)) RaiseLowMemory();
 }
 
 std::string ProductName() { return "Cobaltfern"; }

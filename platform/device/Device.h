@@ -24,6 +24,18 @@ int AddLowMemoryListener(std::function<void()> listener);
 void RemoveLowMemoryListener(int id);
 void RaiseLowMemory();
 
+// Memory the system can still hand out without swapping, in megabytes (MemAvailable of
+// /proc/meminfo), or the test override; -1 when it cannot tell.
+long long AvailableMemoryMB();
+// (Setting or clearing the override lets the next check look at once.)
+void OverrideAvailableMemoryMB(std::optional<long long> megabytes);
+// The desktop's stand-in for the system's low-memory warning, called once a frame with the real
+// time since start-up: at most every CheckIntervalSeconds it raises the signal while the
+// available memory is below LowMemoryShare of the device's memory.
+inline constexpr double CheckIntervalSeconds = 5.0;
+inline constexpr double LowMemoryShare = 0.05;
+void CheckLowMemory(double realtimeSinceStartup);
+
 // Application identity.
 std::string ProductName();
 std::string Identifier();

@@ -13,6 +13,7 @@
 #include "platform/render/GlShadows.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Shader.h"
+#include "platform/render/ViewVolume.h"
 
 namespace platform {
 namespace {
@@ -32,6 +33,9 @@ void main() { o_Color = vec4(1.0, 0.0, 1.0, 1.0); }
 )";
 
 constexpr int kMaxTextureUnits = 8;
+
+// Queues past alpha test draw blended, back to front.
+bool IsBlended(int queue) { return queue > RenderQueue::AlphaTest + 50; }
 
 void SetupVertexLayout() {
   const auto stride = static_cast<GLsizei>(sizeof(Vertex));
@@ -835,38 +839,52 @@ struct GlRenderer::Impl {
 
     items.clear();
     const std::uint64_t globals = ShaderKeyword::GlobalMask();
+    const ViewVolume volume(cam.view, cam.projection);
     for (std::size_t i = begin; i < end; ++i) {
       const FrameRecord::Command& c = f.commands[i];
       Item item{};
       item.index = c.index;
-      glm::vec3 at;
       if (c.kind == FrameRecord::Kind::Draw) {
         const DrawCall& d = f.draws[c.index];
         item.material = d.material;
         item.block = d.properties;
         item.mesh = d.mesh;
-        at = glm::vec3(d.model[3]);
+        item.queue = item.material->RenderQueueValue();
+        // What lies wholly outside the view is not drawn; the rest is ordered by how near it
+        // comes to the camera (opaque) or by its centre (blended).
+        const MeshData* data = Meshes::Get(d.mesh);
+        if (data != nullptr) {
+          if (!volume.Sees(data->bounds, d.model)) {
+            ++stats->hidden;
+            continue;
+          }
+          item.depth = IsBlended(item.queue) ? volume.CenterDepth(data->bounds, d.model)
+                                             : volume.NearDepth(data->bounds, d.model);
+        }
       } else if (c.kind == FrameRecord::Kind::Particles) {
         const FrameRecord::ParticleBatch& b = f.particleBatches[c.index];
         item.material = b.material;
         item.particles = true;
-        at = f.particles[b.first].position;
+        item.queue = item.material->RenderQueueValue();
+        item.depth = -(cam.view * glm::vec4(f.particles[b.first].position, 1.0f)).z;
       } else {
         continue;
       }
-      item.queue = item.material->RenderQueueValue();
       item.program = ProgramFor(item.material->ShaderName(), 0, item.material->KeywordMask() | globals);
-      const glm::vec3 d = at - camera.position;
-      item.depth = glm::dot(d, d);
       items.push_back(item);
     }
+    // Opaque: by state group (the program, holding blend, depth and cull state, and the material
+    // with its values and textures), then front to back inside each group by the nearest point of
+    // each mesh's bounds, so near surfaces fill the depth buffer first and what they hide is not
+    // shaded. Sorting by depth across materials instead was slower on the software renderer: its
+    // state changes cost more than the overdraw they save. Blended: far first.
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
       if (a.queue != b.queue) return a.queue < b.queue;
-      if (a.queue > RenderQueue::AlphaTest + 50) return a.depth > b.depth;  // transparent: far first
+      if (IsBlended(a.queue)) return a.depth > b.depth;
       if (a.program != b.program) return a.program < b.program;
       if (a.material != b.material) return a.material < b.material;
-      if (a.mesh != b.mesh) return a.mesh < b.mesh;
-      return a.depth < b.depth;
+      if (a.depth != b.depth) return a.depth < b.depth;
+      return a.mesh < b.mesh;
     });
 
     for (const Item& item : items) {

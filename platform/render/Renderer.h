@@ -195,6 +195,7 @@ struct FrameStats {
   int programChanges = 0;  // shader programs bound
   int triangles = 0;
   int uploads = 0;         // meshes and textures uploaded this frame
+  int hidden = 0;          // draws skipped: wholly outside their camera's view
 };
 
 class IRenderer {

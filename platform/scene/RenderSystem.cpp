@@ -6,6 +6,7 @@
 #include "platform/device/Screen.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/scene/Camera.h"
+#include "platform/scene/Light.h"
 #include "platform/scene/MeshRenderer.h"
 
 namespace platform::RenderSystem {
@@ -62,7 +63,7 @@ void RenderCamera(IRenderer& renderer, Camera& camera) {
 
 void Render(IRenderer& renderer) {
   renderer.BeginFrame(Screen::width(), Screen::height());
-  renderer.SetLight(Light());
+  renderer.SetLight(GetLight());
   auto& sorted = Sorted();
   sorted.assign(Camera::allCameras().begin(), Camera::allCameras().end());
   // Shadows fall in the scene the screen's cameras show: what only a camera of a texture of its
@@ -90,6 +91,12 @@ void Render(IRenderer& renderer) {
 void SetOverlay(std::function<void(IRenderer&)> overlay) { Overlay() = std::move(overlay); }
 const std::function<void(IRenderer&)>& GetOverlay() { return Overlay(); }
 void SetLight(const DirectionalLight& light) { Light() = light; }
-const DirectionalLight& GetLight() { return Light(); }
+const DirectionalLight& GetLight() {
+  static DirectionalLight current;
+  const platform::Light* sun = platform::Light::FirstDirectional();
+  if (sun == nullptr) return Light();
+  current = sun->State();
+  return current;
+}
 
 }  // namespace platform::RenderSystem

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/core/Log.h"
@@ -39,7 +40,28 @@ int GameButton(Uint8 sdlButton) {
   }
 }
 
+// The display's usable area (without panels and docks), the whole display when SDL cannot
+// tell; 720 x 1280 when there is no display mode at all.
+SDL_Rect UsableBounds(int display) {
+  SDL_Rect r{0, 0, 0, 0};
+  if (SDL_GetDisplayUsableBounds(display, &r) == 0 && r.w > 0 && r.h > 0) return r;
+  if (SDL_GetDisplayBounds(display, &r) == 0 && r.w > 0 && r.h > 0) return r;
+  return {0, 0, 720, 1280};
+}
+
 }  // namespace
+
+WindowSize FitPortrait(int width, int height) {
+  if (width <= 0 || height <= 0) return {};
+  // Whole pixels: the height decides unless the width it asks for does not fit.
+  long long w = static_cast<long long>(height) * 9 / 16;
+  long long h = height;
+  if (w > width) {
+    w = width;
+    h = static_cast<long long>(width) * 16 / 9;
+  }
+  return {static_cast<int>(std::max(w, 1LL)), static_cast<int>(std::max(h, 1LL))};
+}
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
   const char* display = std::getenv("DISPLAY");
@@ -63,9 +85,13 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
   flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
 
+  const bool fit = options.width <= 0 || options.height <= 0;
+  const SDL_Rect usable = UsableBounds(0);
+  WindowSize size{options.width, options.height};
+  if (fit) size = FitPortrait(usable.w, usable.h);
   std::unique_ptr<Window> window(new Window());
   window->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                     SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+                                     SDL_WINDOWPOS_CENTERED, size.width, size.height, flags);
   if (window->window_ == nullptr) {
     error = fmt::format("cannot open a window: {}", SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -77,6 +103,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     return nullptr;  // the destructor closes the window and SDL video
   }
   SDL_GL_MakeCurrent(window->window_, window->context_);
+  if (fit) window->FitFrame(usable);
   if (epoxy_gl_version() < 33) {
     error = fmt::format("OpenGL 3.3 is needed, the driver offers {}.{}", epoxy_gl_version() / 10,
                         epoxy_gl_version() % 10);
@@ -98,11 +125,29 @@ Window::~Window() {
   }
 }
 
+void Window::FitFrame(const SDL_Rect& usable) {
+  // The window manager's frame (title bar, borders) counts against the usable area too; SDL
+  // knows its size only once the window is shown, and not at all without a window manager.
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+  const WindowSize size = FitPortrait(usable.w - left - right, usable.h - top - bottom);
+  int w = 0;
+  int h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  if (w != size.width || h != size.height) SDL_SetWindowSize(window_, size.width, size.height);
+  const int x = usable.x + left + (usable.w - left - right - size.width) / 2;
+  const int y = usable.y + top + (usable.h - top - bottom - size.height) / 2;
+  SDL_SetWindowPosition(window_, x, y);
+}
+
 void Window::UpdateSize() {
   int ww = 0;
   int wh = 0;
   SDL_GetWindowSize(window_, &ww, &wh);
   SDL_GL_GetDrawableSize(window_, &width_, &height_);
+  // A minimised window can report 0 x 0: nothing drawn for it may be empty.
+  width_ = std::max(width_, 1);
+  height_ = std::max(height_, 1);
   // Pointer events come in window coordinates; scale them to framebuffer pixels so they match
   // what is drawn on a high-density display.
   pointerScaleX_ = ww > 0 ? static_cast<float>(width_) / static_cast<float>(ww) : 1.0f;

@@ -8,6 +8,7 @@
 #include <vector>
 
 struct SDL_Window;
+struct SDL_Rect;
 
 namespace platform {
 
@@ -27,6 +28,16 @@ enum class WindowEventType {
 
 const char* WindowEventTypeName(WindowEventType type);
 
+struct WindowSize {
+  int width = 1;
+  int height = 1;
+  bool operator==(const WindowSize&) const = default;
+};
+
+// The largest portrait 9:16 size in whole pixels that fits `width` x `height` (an area that
+// is too small, or empty, still gives 1 x 1).
+WindowSize FitPortrait(int width, int height);
+
 struct WindowEvent {
   WindowEventType type = WindowEventType::PointerMove;
   // Pointer position in framebuffer pixels, origin at the top-left corner, y down.
@@ -39,8 +50,10 @@ struct WindowEvent {
 
 struct WindowOptions {
   std::string title = "Cobaltfern";
-  int width = 720;  // portrait, as on a phone
-  int height = 1280;
+  // The window's drawable size; 0 x 0 opens it at the largest portrait 9:16 size (as on a
+  // phone) that fits the display's usable area, its frame included.
+  int width = 0;
+  int height = 0;
   bool resizable = true;
   bool vsync = true;
   bool hidden = false;  // for tests that only read back pixels
@@ -63,7 +76,8 @@ class Window {
   // Turns waiting for the display's refresh on or off (off for measuring frame times).
   bool SetVsync(bool on);
 
-  // Drawable size in pixels (the default framebuffer's size).
+  // Drawable size in pixels (the default framebuffer's size); at least 1 x 1, also while the
+  // window is minimised.
   int Width() const { return width_; }
   int Height() const { return height_; }
   bool IsMinimised() const { return minimised_; }
@@ -74,6 +88,8 @@ class Window {
  private:
   Window() = default;
   void UpdateSize();
+  // Shrinks and places the window so that it and its frame fit the usable area.
+  void FitFrame(const SDL_Rect& usable);
 
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;

@@ -62,5 +62,22 @@ TEST(OptionsTest, AudioOutTakesAFile) {
   EXPECT_NE(std::string(UsageText()).find("--audio-out FILE"), std::string::npos);
 }
 
+TEST(OptionsTest, WindowSizeTakesWidthByHeight) {
+  std::string error;
+  auto o = Parse({"--window-size", "720x1280"}, error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_EQ(o->windowWidth, 720);
+  EXPECT_EQ(o->windowHeight, 1280);
+  auto fit = Parse({}, error);
+  ASSERT_TRUE(fit);
+  EXPECT_EQ(fit->windowWidth, 0);  // the display decides
+  for (const char* bad : {"720", "720x", "x1280", "0x1280", "720x-1", "720X1280", "720x1280x2", "99999x10", " 720x1280"}) {
+    EXPECT_FALSE(Parse({"--window-size", bad}, error)) << bad;
+    EXPECT_EQ(error, std::string("--window-size takes WIDTHxHEIGHT in pixels (each 1 to 16384), not '") + bad + "'");
+  }
+  EXPECT_FALSE(Parse({"--window-size"}, error));
+  EXPECT_EQ(error, "--window-size needs a value");
+}
+
 }  // namespace
 }  // namespace app

@@ -124,14 +124,22 @@ at +0 where cell 2 0
 at +0 where cell 3 0"
 board="$(grep -o 'Arena board: .*' "$dir/ranks/cobaltfern.log" | tail -n 1)"
 echo "$board"
-# A unit's pixels: the olive-to-khaki body and the dark tracks and barrels, told from the green
-# ground and cells (green well over red) and the white cell marks.
-unit='g - r < 30 && r + g + b < 600'
+# The same board with no units on it: the same seed lays the same tiles, whose kinds differ in
+# colour (paths, stones, darker ground), so a unit's pixels are told from the ground here.
+"$rich_save" "$dir/ground" 1000000 3 || fail "rich_save failed"
+run ground ground $start "at 20 wait-for ui MenuArena/ButtonUnitTank 3000"
+# A unit's pixels: the olive-to-khaki body and the dark tracks and barrels (green not well over
+# red, not white), where the empty board shows something else.
+unit_points() {
+  paste -d' ' <(sample ranks "$1") <(sample ground "$1") |
+    awk '{ d = ($3 > $8 ? $3 - $8 : $8 - $3) + ($4 > $9 ? $4 - $9 : $9 - $4) + ($5 > $10 ? $5 - $10 : $10 - $5);
+           if (d > 24 && $4 - $3 < 30 && $3 + $4 + $5 < 600) n++ } END { print n + 0 }'
+}
 cells=()
 for x in 0 1 2 3; do
   read -r cx cy <<<"$(point ranks "cell $x 0")"
-  pts="$(grid "${cx%.*}" "$(( ${cy%.*} + 25 ))" 70 70 4)"
-  cells+=("$(count ranks "$pts" "$unit")")
+  pts="$(grid "${cx%.*}" "$(( ${cy%.*} + 25 ))" 46 70 4)"
+  cells+=("$(unit_points "$pts")")
 done
 empty="${cells[3]}"
 rank3="$(( cells[0] - empty ))"

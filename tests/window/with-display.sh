@@ -9,4 +9,4 @@ if ! command -v xvfb-run >/dev/null 2>&1; then
   echo "no display and no xvfb-run: skipped"
   exit 77
 fi
-exec xvfb-run -a -s "-screen 0 1280x1400x24" env LIBGL_ALWAYS_SOFTWARE=1 "$@"
+exec xvfb-run -a -s "-screen 0 1280x1280x24" env LIBGL_ALWAYS_SOFTWARE=1 "$@"

@@ -5,26 +5,10 @@
 #include "engine/presentation/postprocess/CPostProcessBloom.h"
 #include "engine/presentation/postprocess/CPostProcessBlur.h"
 #include "engine/presentation/postprocess/CPostProcessColorGrade.h"
-#include "platform/device/Screen.h"
+#include "game/core/CRenderInputCobaltfern.h"
 
 namespace Cobaltfern {
 namespace {
-
-// The world's picture at the screen's size. The game's render input (the settings' render size)
-// takes this place in the stacks once it is made.
-class CRenderInputFullScreen : public ZuvoEngine::CRenderInputBase {
- public:
-  ZuvoEngine::SRenderImageConfig GetConfig() const override {
-    ZuvoEngine::SRenderImageConfig config;
-    config.aaSteps = 4;
-    config.width = platform::Screen::width();
-    config.height = platform::Screen::height();
-    config.depth = 24;
-    config.filterMode = platform::TextureFilter::Bilinear;
-    config.name = "Input";
-    return config;
-  }
-};
 
 std::shared_ptr<ZuvoEngine::CPostProcessBlur> MenuBlur() {
   auto blur = std::make_shared<ZuvoEngine::CPostProcessBlur>();
@@ -38,7 +22,8 @@ std::shared_ptr<ZuvoEngine::CPostProcessBlur> MenuBlur() {
 }  // namespace
 
 SCameraRenderStacks MakeCameraRenderStacks() {
-  auto input = std::make_shared<CRenderInputFullScreen>();
+  // The world's picture at the player's render size (the quality's width).
+  auto input = std::make_shared<CRenderInputCobaltfern>();
   // One blur for both stacks, so a quality change under a blurring menu keeps its picture.
   const std::shared_ptr<ZuvoEngine::CPostProcessBlur> menuBlur = MenuBlur();
 

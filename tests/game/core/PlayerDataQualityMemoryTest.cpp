@@ -6,6 +6,7 @@
 #include "game/core/CQualityBasedDisabler.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
+#include "platform/core/Resources.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/device/Device.h"
@@ -95,6 +96,22 @@ TEST_F(QualityMemoryTest, LowMemoryIsHandledAtMostOnceEveryTwoMinutes) {
   Frames(60 * 130);
   platform::Device::RaiseLowMemory();
   EXPECT_EQ(services.lowMemoryEvents, 2);
+}
+
+TEST_F(QualityMemoryTest, TheGamesOwnOperationsFreeWhatNothingHolds) {
+  CMemoryHandler::SetMemoryOperations(CMemoryHandler::EngineOperations());
+  std::weak_ptr<const nlohmann::json> unused = platform::Resources::LoadJson("Content/Arenas");
+  std::shared_ptr<const nlohmann::json> held = platform::Resources::LoadJson("Content/Levels");
+  ASSERT_FALSE(unused.expired());
+  platform::GameObject::Create("Memory")->AddComponent<CMemoryHandler>();
+  Frames(60 * 121);
+  ASSERT_FALSE(unused.expired());  // cached until memory runs low
+
+  platform::Device::RaiseLowMemory();
+  Frames(2);
+  EXPECT_EQ(services.lowMemoryEvents, 1);
+  EXPECT_TRUE(unused.expired());
+  EXPECT_EQ(platform::Resources::LoadJson("Content/Levels"), held);  // still in use: kept
 }
 
 }  // namespace
