@@ -87,7 +87,8 @@ void RegisterTile(const SArenaLook& look, EArenaPart type, int index) {
     root.AddComponent<CBatchComponent>();
     auto ground = Tinted(std::string(look.name) + ".Ground", look.ground);
     auto stone = Tinted(std::string(look.name) + ".Stone", look.tint);
-    AddMesh(root, "Ground", SharedMesh("Arena.GroundTile", &GroundMesh), ground);
+    // The ground only receives shadows: flat on the board, it would cast onto nothing.
+    AddMesh(root, "Ground", SharedMesh("Arena.GroundTile", &GroundMesh), ground)->castShadows = false;
     // At angle 0 a wall tile is the board's left edge and a corner its top-left corner: the wall
     // runs along z on the tile's -x side, the pillar stands at (-x, +z).
     const float edge = -0.35f * kTile;
@@ -107,7 +108,8 @@ void RegisterOutskirt(const SArenaLook& look) {
     platform::GameObject* land = platform::GameObject::Create("Land", &root.transform());
     outskirt->batchComponents.reserve(100);
     outskirt->batchComponents.push_back(land->AddComponent<CBatchComponent>());
-    AddMesh(*land, "Mesh", SharedMesh("Arena.Outskirt", &OutskirtMesh), Tinted(std::string(look.name) + ".Outskirt", look.outskirt));
+    AddMesh(*land, "Mesh", SharedMesh("Arena.Outskirt", &OutskirtMesh), Tinted(std::string(look.name) + ".Outskirt", look.outskirt))
+        ->castShadows = false;
   });
 }
 
