@@ -190,8 +190,7 @@ struct GlRenderer::Impl {
   int mainTexId = ShaderProperty::ToId("_MainTex");
   GlShadowMap shadows;
 
-  // The shadow pass, before the cameras. It sets GL state of its own, so what is cached here
-  // is forgotten afterwards.
+  // The shadow pass. It sets GL state of its own, so what is cached here is forgotten afterwards.
   void RunShadows(const FrameRecord& f) {
     if (f.shadowCasters.empty() && !shadows.Active()) return;
     SetScissor(false, {});
@@ -1012,7 +1011,6 @@ struct GlRenderer::Impl {
     }
     Collect();
     Prepare(f);
-    RunShadows(f);
     std::size_t screen = 0;
     const std::size_t n = f.commands.size();
     for (std::size_t i = 0; i < n;) {
@@ -1046,6 +1044,10 @@ struct GlRenderer::Impl {
       }
       ++i;
     }
+    // The shadow map is drawn last, for the next frame: the software rasterizer finishes it while
+    // the frame is shown instead of holding up this frame's shading. Shadows so trail their
+    // casters by one frame.
+    RunShadows(f);
     SetScissor(false, {});
     BindFbo(0);
     ++frameNumber;

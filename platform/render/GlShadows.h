@@ -21,7 +21,7 @@ class GlShadowMap {
     GLuint vao = 0;
     GLsizei indexCount = 0;
   };
-  static constexpr int kSize = 1024;
+  static constexpr int kSize = 512;
   // The texture unit the map is bound on for the lit shaders (above the material units).
   static constexpr int kUnit = 15;
   // How dark a full shadow leaves the directly lit part of a surface (1 = no direct light).

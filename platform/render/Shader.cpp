@@ -45,7 +45,7 @@ in vec3 v_WorldPosition;
 uniform sampler2DShadow u_ShadowMap;
 uniform mat4 u_ShadowMatrix;
 uniform float u_ShadowStrength = 0.0;
-// The share of the direct light that reaches this point (the map's filtered comparison).
+// The share of the direct light that reaches this point (the map's comparison).
 float Lit() {
   if (u_ShadowStrength <= 0.0) return 1.0;
   vec4 p = u_ShadowMatrix * vec4(v_WorldPosition, 1.0);

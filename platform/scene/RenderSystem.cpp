@@ -5,7 +5,9 @@
 
 #include "platform/device/Screen.h"
 #include "platform/particles/ParticleSystem.h"
+#include "platform/render/Mesh.h"
 #include "platform/scene/Camera.h"
+#include "platform/scene/CullingGroup.h"
 #include "platform/scene/Light.h"
 #include "platform/scene/MeshRenderer.h"
 
@@ -22,6 +24,11 @@ DirectionalLight& Light() {
   return light;
 }
 
+std::vector<glm::mat4>& Views() {
+  static std::vector<glm::mat4> views;
+  return views;
+}
+
 std::vector<Camera*>& Sorted() {
   static std::vector<Camera*> sorted;
   return sorted;
@@ -29,11 +36,24 @@ std::vector<Camera*>& Sorted() {
 
 }  // namespace
 
-void RecordShadowCasters(IRenderer& renderer, std::uint32_t layers) {
+void RecordShadowCasters(IRenderer& renderer, std::uint32_t layers, std::span<const glm::mat4> views) {
+  // How far outside a view a caster may stand and still throw its shadow into it.
+  constexpr float kReach = 3.0f;
   for (MeshRenderer* r : MeshRenderer::All()) {
     if (r->mesh == 0 || !(r->castShadows || r->shadowsOnly) || r->staticBatched || !r->isActiveAndEnabled()) continue;
     const int layer = r->gameObject().layer();
     if (layer >= 0 && layer < 32 && (layers >> layer & 1u) == 0) continue;
+    if (!views.empty()) {
+      const MeshData* data = Meshes::Get(r->mesh);
+      if (data == nullptr) continue;
+      const glm::mat4& m = r->transform().localToWorldMatrix();
+      const float scale = std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
+      const BoundingSphere sphere{glm::vec3(m * glm::vec4(data->bounds.Center(), 1.0f)),
+                                  glm::length(data->bounds.Size()) * 0.5f * scale + kReach};
+      bool seen = false;
+      for (const glm::mat4& view : views) seen = seen || CullingGroup::SphereInFrustum(view, sphere);
+      if (!seen) continue;
+    }
     renderer.CastShadow(r->mesh, r->transform().localToWorldMatrix());
   }
 }
@@ -69,10 +89,14 @@ void Render(IRenderer& renderer) {
   // Shadows fall in the scene the screen's cameras show: what only a camera of a texture of its
   // own sees (a preview) neither casts nor widens the map.
   std::uint32_t shown = 0;
+  auto& views = Views();
+  views.clear();
   for (const Camera* camera : sorted) {
-    if (camera->isActiveAndEnabled() && camera->targetTexture == 0) shown |= camera->cullingMask;
+    if (!camera->isActiveAndEnabled() || camera->targetTexture != 0) continue;
+    shown |= camera->cullingMask;
+    views.push_back(camera->projectionMatrix() * camera->worldToCameraMatrix());
   }
-  RecordShadowCasters(renderer, shown);
+  RecordShadowCasters(renderer, shown, views);
   // Stable insertion sort in place: there are only a few cameras, and std::stable_sort would
   // take a temporary buffer from the heap every frame.
   for (std::size_t i = 1; i < sorted.size(); ++i) {

@@ -1,7 +1,9 @@
 #pragma once
 // Turns the scene's cameras and renderers into the renderer's frame list.
 
+#include <cstdint>
 #include <functional>
+#include <span>
 
 #include "platform/render/Renderer.h"
 
@@ -18,8 +20,10 @@ void Render(IRenderer& renderer);
 void RenderCamera(IRenderer& renderer, Camera& camera);
 
 // The frame's shadow pass: every active renderer that casts shadows (shadow-only ones included)
-// on the layers given (bit n: layer n).
-void RecordShadowCasters(IRenderer& renderer, std::uint32_t layers = 0xFFFFFFFFu);
+// on the layers given (bit n: layer n), and, when `views` are given, near enough to one of those
+// view-projections to cast into it.
+void RecordShadowCasters(IRenderer& renderer, std::uint32_t layers = 0xFFFFFFFFu,
+                         std::span<const glm::mat4> views = {});
 
 // The 2-D pass drawn after the cameras (the UI toolkit sets it): the canvas system's hook.
 void SetOverlay(std::function<void(IRenderer&)> overlay);

@@ -1,5 +1,5 @@
 // The shadow pass in a real window: a cube over a plane, lit from the side, darkens the plane
-// where its shadow falls and nowhere else. Runs only with a display (Xvfb in the test scripts).
+// where its shadow falls and nowhere else (from the frame after the casters were given). Runs only with a display (Xvfb in the test scripts).
 #include <gtest/gtest.h>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -83,6 +83,8 @@ TEST_F(GlShadowsTest, ACasterDarkensThePlaneOnlyWhereItsShadowFalls) {
   const glm::vec3 lit{-1.5f, 0.0f, 0.0f};
   const glm::vec3 far{3.5f, 0.0f, 2.0f};
   const Image plain = Draw(false);
+  // The map drawn at the end of a frame shades the next one.
+  (void)Draw(true);
   const Image shaded = Draw(true);
   WritePng(Files::Join(Files::PersistentDataPath(), "gl-shadow.png"), shaded);
   EXPECT_NEAR(Brightness(plain, Pixel(shadowed)), Brightness(plain, Pixel(lit)), 6);

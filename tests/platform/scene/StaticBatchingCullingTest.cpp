@@ -82,7 +82,9 @@ TEST_F(StaticBatchingTest, RenderersOfOneMaterialBecomeOneMeshInTheRootsSpace) {
   // A frame draws the batches in place of the originals, and the shadow pass takes the casters
   // once: the batches (the shadow-only one included) and the renderers left alone.
   NullRenderer renderer;
-  GameObject::Create("Camera")->AddComponent<Camera>();
+  GameObject* camera = GameObject::Create("Camera");
+  camera->transform().SetPosition({5.0f, 0.0f, -30.0f});  // looking along +z at everything
+  camera->AddComponent<Camera>();
   RenderSystem::Render(renderer);
   EXPECT_EQ(DrawsOf(renderer, cube), 2);  // the flashing one and the child
   EXPECT_EQ(DrawsOf(renderer, stoneBatch->mesh), 1);
@@ -105,6 +107,26 @@ TEST_F(StaticBatchingTest, NothingToCombineMakesNoBatch) {
   empty->mesh = 0;
   EXPECT_TRUE(StaticBatching::Combine({&hidden->gameObject(), &empty->gameObject()}, *root).empty());
   EXPECT_EQ(root->transform().childCount(), 0);
+}
+
+TEST_F(StaticBatchingTest, OnlyCastersOnShownLayersAndNearTheViewAreRecorded) {
+  MeshRenderer* seen = Piece("Seen", {0.0f, 0.0f, 0.0f}, stone);
+  MeshRenderer* beside = Piece("JustOutside", {7.0f, 0.0f, 0.0f}, stone);  // may cast into the view
+  Piece("FarAway", {0.0f, 0.0f, 500.0f}, stone);  // behind the camera
+  MeshRenderer* hidden = Piece("OtherLayer", {0.0f, 0.0f, 0.0f}, stone);
+  hidden->gameObject().SetLayer(5);
+  MeshRenderer* quiet = Piece("NoShadow", {0.0f, 0.0f, 0.0f}, stone);
+  quiet->castShadows = false;
+  const glm::mat4 view = glm::perspective(glm::radians(60.0f), 1.0f, 0.3f, 100.0f) *
+                         glm::lookAt(glm::vec3(0, 0, 10), glm::vec3(0), glm::vec3(0, 1, 0));
+  NullRenderer renderer;
+  renderer.BeginFrame(100, 100);
+  RenderSystem::RecordShadowCasters(renderer, ~(1u << 5), std::span<const glm::mat4>(&view, 1));
+  renderer.EndFrame();
+  const auto& casters = renderer.Frame().shadowCasters;
+  ASSERT_EQ(casters.size(), 2u);
+  EXPECT_EQ(casters[0].model, seen->transform().localToWorldMatrix());
+  EXPECT_EQ(casters[1].model, beside->transform().localToWorldMatrix());
 }
 
 TEST(CullingGroupTest, SpheresReportChangesOfVisibility) {
