@@ -6,37 +6,20 @@
 # the panel closes it and the arena menu's fight button takes presses again.
 #   unlocked_unit_screenshot.sh GAME PROBE PLATFORM_TESTS
 set -uo pipefail
-game="$1"
-probe="$2"
-here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-rich_save="$(dirname "$game")/rich_save"
-dir="$(mktemp -d)"
-trap '[ -n "${KEEP_SHOTS:-}" ] && cp "$dir"/*.png "$KEEP_SHOTS"/; rm -rf "$dir"' EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "unlocked unit screenshot" "$@"
 
-fail() { echo "unlocked unit screenshot: $*"; exit 1; }
-
-merge=$'at 20 wait-for ui MenuArena/ButtonUnitTank\nat +1 tap ui MenuArena/ButtonUnitTank\nat +2 tap ui MenuArena/ButtonUnitTank\nat 40 down cell 0 0\nat 44 move cell 1 0\nat 48 move cell 1 0\nat 50 up cell 1 0\nat 51 wait-for ui MenuUnlockedUnit/Content 120'
+# The drag waits for the buy button, which takes presses once loading is over.
+merge=$'at 1 wait-for ui MenuArena/ButtonUnitTank 600\nat +1 tap ui MenuArena/ButtonUnitTank\nat +2 tap ui MenuArena/ButtonUnitTank\nat +10 down cell 0 0\nat +4 move cell 1 0\nat +4 move cell 1 0\nat +2 up cell 1 0\nat +1 wait-for ui MenuUnlockedUnit/Content 120'
 
 # run NAME FRAMES SCRIPT: a windowed run, the ui-tree logged before the last frame, the
 # screenshot after it.
 run() {
-  "$rich_save" "$dir/$1" 0 || fail "rich_save failed"
-  printf '%s\n' "$3" "at $(( $2 - 1 )) ui-tree" > "$dir/$1.txt"
-  bash "$here/with-display.sh" "$game" --frames "$2" --seed 3 --data-dir "$dir/$1" \
-    --screenshot "$dir/$1.png" --script "$dir/$1.txt" > "$dir/$1.out" 2>&1
-  local code=$?
-  [ "$code" -eq 77 ] && exit 77
-  [ "$code" -eq 0 ] || { tail -5 "$dir/$1.out"; fail "the $1 run exited $code"; }
-  [ -f "$dir/$1.png" ] || fail "the $1 run wrote no screenshot"
+  save "$1" 0
+  shot "$1" "$1" "$2" "$3"$'\n'"at $(( $2 - 1 )) ui-tree"
 }
 
-# rect NAME PATH: "X Y W H" of the element logged as PATH.
-rect() {
-  grep -F "/$2 [" "$dir/$1/cobaltfern.log" | grep -F "ui-tree: " | tail -n 1 | sed 's/.*\[\([^]]*\)\].*/\1/'
-}
-
-# The merge's result stands in the preview 2 s after the screen opened.
-run shown 260 "$merge"
+# The merge's result stands in the preview some 2 s after the screen opened.
+run shown 360 "$merge"
 grep -q "Menu MenuUnlockedUnit open" "$dir/shown/cobaltfern.log" || fail "the screen did not open after the merge"
 read -r px py pw ph <<<"$(rect shown MenuUnlockedUnit/Content/Preview)"
 [ -n "${ph:-}" ] || fail "the ui-tree lists no preview"
@@ -56,6 +39,6 @@ echo "preview [$px $py $pw $ph], panel $navy: $model of 49 points show the model
 [ "$model" -ge 6 ] || fail "the preview shows no model ($model points)"
 
 # A tap on the panel closes the screen and the arena menu comes back.
-run closed 360 "$merge"$'\nat 250 tap ui MenuUnlockedUnit/Content\nat +1 wait-for ui MenuArena/ButtonFight 200'
+run closed 460 "$merge"$'\nat +200 tap ui MenuUnlockedUnit/Content\nat +1 wait-for ui MenuArena/ButtonFight 200'
 grep -q "Menu MenuUnlockedUnit closed" "$dir/closed/cobaltfern.log" || fail "the tap did not close the screen"
 exit 0
