@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Shadows in the arena: the walls' shadow-only renderers cast onto the ground inside the far wall
 # (the light travels toward the near end of the board), so the ground there is darker than the
-# same tile's ground a little nearer, while the open ground keeps one colour.
+# same tile's ground a little nearer, and than the open ground.
 #   arena_shadows_screenshot.sh GAME PROBE PLATFORM_TESTS
 set -uo pipefail
 game="$1"
@@ -38,6 +38,8 @@ left="$(sum $(point "world -2 0 1"))"
 right="$(sum $(point "world 2 0 1"))"
 echo "ground in the far wall's shadow $shadowed, lit beside it $lit; open ground $left / $right"
 [ $(( lit - shadowed )) -gt 60 ] || fail "no shadow of the far wall on the ground"
-diff=$(( left - right ))
-[ "${diff#-}" -le 40 ] || fail "the open ground is shaded unevenly ($left / $right)"
+# The tiles' kinds differ in colour, so open ground is only checked to stand out of the shadow.
+for open in "$left" "$right"; do
+  [ $(( open - shadowed )) -gt 60 ] || fail "open ground ($open) is as dark as the far wall's shadow ($shadowed)"
+done
 echo "arena shadows: ok"

@@ -129,11 +129,19 @@ echo "$board"
 "$rich_save" "$dir/ground" 1000000 3 || fail "rich_save failed"
 run ground ground $start "at 20 wait-for ui MenuArena/ButtonUnitTank 3000"
 # A unit's pixels: the olive-to-khaki body and the dark tracks and barrels (green not well over
-# red, not white), where the empty board shows something else.
+# red, not white), where the empty board shows something else. A unit's shadow on the ground is
+# not the unit: the ground's own colour darkened evenly in every channel.
 unit_points() {
   paste -d' ' <(sample ranks "$1") <(sample ground "$1") |
     awk '{ d = ($3 > $8 ? $3 - $8 : $8 - $3) + ($4 > $9 ? $4 - $9 : $9 - $4) + ($5 > $10 ? $5 - $10 : $10 - $5);
-           if (d > 24 && $4 - $3 < 30 && $3 + $4 + $5 < 600) n++ } END { print n + 0 }'
+           shadow = 0
+           if ($3 < $8 && $4 < $9 && $5 < $10 && $8 > 0 && $9 > 0 && $10 > 0) {
+             kr = $3 / $8; kg = $4 / $9; kb = $5 / $10
+             lo = kr; if (kg < lo) lo = kg; if (kb < lo) lo = kb
+             hi = kr; if (kg > hi) hi = kg; if (kb > hi) hi = kb
+             shadow = (hi - lo < 0.12)
+           }
+           if (d > 24 && !shadow && $4 - $3 < 30 && $3 + $4 + $5 < 600) n++ } END { print n + 0 }'
 }
 cells=()
 for x in 0 1 2 3; do
