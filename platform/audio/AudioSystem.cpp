@@ -189,6 +189,78 @@ void SourceGains(const AudioSource& source, const AudioListener* listener, float
   right = volume * ((1.0f - blend) + blend * placedRight);
 }
 
+namespace {
+
+// One frame of a source at `position`, the careful way: the frame after the last is the first
+// again when looping, silence when not. Used at a clip's ends and while the gains glide.
+inline void MixOneFrame(const float* data, std::size_t count, bool stereo, bool loop, double position, float gainLeft,
+                        float gainRight, float* out) {
+  const auto i0 = static_cast<std::size_t>(position);
+  const float frac = static_cast<float>(position - static_cast<double>(i0));
+  const std::size_t i1 = i0 + 1 < count ? i0 + 1 : (loop ? 0 : count);
+  float l0;
+  float r0;
+  float l1 = 0.0f;
+  float r1 = 0.0f;
+  if (stereo) {
+    l0 = data[i0 * 2];
+    r0 = data[i0 * 2 + 1];
+    if (i1 < count) {
+      l1 = data[i1 * 2];
+      r1 = data[i1 * 2 + 1];
+    }
+  } else {
+    l0 = r0 = data[i0];
+    if (i1 < count) l1 = r1 = data[i1];
+  }
+  out[0] += (l0 + (l1 - l0) * frac) * gainLeft;
+  out[1] += (r0 + (r1 - r0) * frac) * gainRight;
+}
+
+// `n` frames played at the clip's own rate from frame `i0` with the fraction `frac` between
+// frames, every one of them short of the clip's last frame: straight reads the compiler
+// vectorises.
+template <bool Stereo>
+void MixRunUnitStep(const float* __restrict data, std::size_t i0, float frac, int n, float gainLeft, float gainRight,
+                    float* __restrict out) {
+  constexpr std::size_t C = Stereo ? 2 : 1;
+  const float* a = data + i0 * C;
+  const float* b = a + C;
+  if (frac == 0.0f) {
+    for (int k = 0; k < n; ++k) {
+      out[2 * k] += a[k * C] * gainLeft;
+      out[2 * k + 1] += a[k * C + (C - 1)] * gainRight;
+    }
+    return;
+  }
+  for (int k = 0; k < n; ++k) {
+    const float l0 = a[k * C];
+    const float r0 = a[k * C + (C - 1)];
+    out[2 * k] += (l0 + (b[k * C] - l0) * frac) * gainLeft;
+    out[2 * k + 1] += (r0 + (b[k * C + (C - 1)] - r0) * frac) * gainRight;
+  }
+}
+
+// `n` frames resampled by `step`, every one of them short of the clip's last frame.
+template <bool Stereo>
+double MixRunResampled(const float* __restrict data, double position, double step, int n, float gainLeft,
+                       float gainRight, float* __restrict out) {
+  constexpr std::size_t C = Stereo ? 2 : 1;
+  for (int k = 0; k < n; ++k) {
+    const auto i0 = static_cast<std::size_t>(position);
+    const float frac = static_cast<float>(position - static_cast<double>(i0));
+    const float* a = data + i0 * C;
+    const float l0 = a[0];
+    const float r0 = a[C - 1];
+    out[2 * k] += (l0 + (a[C] - l0) * frac) * gainLeft;
+    out[2 * k + 1] += (r0 + (a[C + (C - 1)] - r0) * frac) * gainRight;
+    position += step;
+  }
+  return position;
+}
+
+}  // namespace
+
 void MixerAccess::MixSource(AudioSource& s, float* out, int frames, float targetLeft, float targetRight, int ramp) {
   if (!s.clip || s.clip->samples() == 0) {
     s.playing_ = false;
@@ -200,6 +272,7 @@ void MixerAccess::MixSource(AudioSource& s, float* out, int frames, float target
   const std::size_t count = clip.samples();
   const double end = static_cast<double>(count);
   const bool stereo = clip.channels() == 2;
+  const bool loop = s.loop;
   const double step = static_cast<double>(SafePitch(s.pitch)) * clip.frequency() / SampleRate;
   if (s.freshGain_) {
     s.gainLeft_ = targetLeft;
@@ -210,44 +283,66 @@ void MixerAccess::MixSource(AudioSource& s, float* out, int frames, float target
   float gainRight = s.gainRight_;
   double position = s.position_;
   if (!(position >= 0.0)) position = 0.0;
-  for (int i = 0; i < frames; ++i) {
+  ramp = std::clamp(ramp, 0, frames);
+  // While the gains glide, frame by frame.
+  int i = 0;
+  for (; i < ramp; ++i) {
     if (position >= end) {
-      if (!s.loop) break;
+      if (!loop) break;
       position = std::fmod(position, end);
     }
-    if (ramp > 0) {
-      gainLeft += (targetLeft - gainLeft) / static_cast<float>(ramp);
-      gainRight += (targetRight - gainRight) / static_cast<float>(ramp);
-      --ramp;
-    } else {
-      gainLeft = targetLeft;
-      gainRight = targetRight;
-    }
-    const auto i0 = static_cast<std::size_t>(position);
-    const float frac = static_cast<float>(position - static_cast<double>(i0));
-    // The frame after the last is the first again when looping, silence when not.
-    const std::size_t i1 = i0 + 1 < count ? i0 + 1 : (s.loop ? 0 : count);
-    float l0;
-    float r0;
-    float l1 = 0.0f;
-    float r1 = 0.0f;
-    if (stereo) {
-      l0 = data[i0 * 2];
-      r0 = data[i0 * 2 + 1];
-      if (i1 < count) {
-        l1 = data[i1 * 2];
-        r1 = data[i1 * 2 + 1];
-      }
-    } else {
-      l0 = r0 = data[i0];
-      if (i1 < count) l1 = r1 = data[i1];
-    }
-    out[i * 2] += (l0 + (l1 - l0) * frac) * gainLeft;
-    out[i * 2 + 1] += (r0 + (r1 - r0) * frac) * gainRight;
+    gainLeft += (targetLeft - gainLeft) / static_cast<float>(ramp - i);
+    gainRight += (targetRight - gainRight) / static_cast<float>(ramp - i);
+    MixOneFrame(data, count, stereo, loop, position, gainLeft, gainRight, out + 2 * i);
     position += step;
   }
+  if (i == ramp && i < frames) {
+    gainLeft = targetLeft;
+    gainRight = targetRight;
+    if (gainLeft == 0.0f && gainRight == 0.0f) {
+      // Nothing is heard of it: only its place in the clip moves on.
+      position += step * static_cast<double>(frames - i);
+    } else {
+      // The last frame the runs may start from without reading past the clip's end.
+      const double lastInner = end - 1.0;
+      while (i < frames) {
+        if (position >= end) {
+          if (!loop) break;
+          position = std::fmod(position, end);
+        }
+        const int left = frames - i;
+        int n = 0;
+        if (position < lastInner) {
+          // Frames before the one that reaches the clip's last frame, one short for rounding.
+          const double room = (lastInner - position) / step;
+          n = room >= static_cast<double>(left) + 1.0 ? left : std::max(0, static_cast<int>(room) - 1);
+        }
+        if (n == 0) {
+          MixOneFrame(data, count, stereo, loop, position, gainLeft, gainRight, out + 2 * i);
+          position += step;
+          ++i;
+          continue;
+        }
+        if (step == 1.0) {
+          const auto i0 = static_cast<std::size_t>(position);
+          const float frac = static_cast<float>(position - static_cast<double>(i0));
+          if (stereo) {
+            MixRunUnitStep<true>(data, i0, frac, n, gainLeft, gainRight, out + 2 * i);
+          } else {
+            MixRunUnitStep<false>(data, i0, frac, n, gainLeft, gainRight, out + 2 * i);
+          }
+          position += static_cast<double>(n);
+        } else if (stereo) {
+          position = MixRunResampled<true>(data, position, step, n, gainLeft, gainRight, out + 2 * i);
+        } else {
+          position = MixRunResampled<false>(data, position, step, n, gainLeft, gainRight, out + 2 * i);
+        }
+        i += n;
+      }
+    }
+  }
   if (position >= end) {
-    if (s.loop) {
+    if (loop) {
       position = std::fmod(position, end);
     } else {
       s.playing_ = false;
