@@ -192,7 +192,7 @@ void SourceGains(const AudioSource& source, const AudioListener* listener, float
 namespace {
 
 // One frame of a source at `position`, the careful way: the frame after the last is the first
-// again when looping, silence when not. Used at a clip's ends and while the gains glide.
+// again when looping, silence when not. Used at a clip's ends.
 inline void MixOneFrame(const float* data, std::size_t count, bool stereo, bool loop, double position, float gainLeft,
                         float gainRight, float* out) {
   const auto i0 = static_cast<std::size_t>(position);
@@ -217,46 +217,117 @@ inline void MixOneFrame(const float* data, std::size_t count, bool stereo, bool 
   out[1] += (r0 + (r1 - r0) * frac) * gainRight;
 }
 
-// `n` frames played at the clip's own rate from frame `i0` with the fraction `frac` between
-// frames, every one of them short of the clip's last frame: straight reads the compiler
-// vectorises.
-template <bool Stereo>
-void MixRunUnitStep(const float* __restrict data, std::size_t i0, float frac, int n, float gainLeft, float gainRight,
+// The gains of a frame: constant, or while they glide, a straight line from where they were.
+struct Gains {
+  float left;
+  float right;
+  float stepLeft = 0.0f;   // per frame, while gliding
+  float stepRight = 0.0f;
+};
+
+template <bool Glide>
+inline float GainAt(float start, float step, int frame) {
+  if constexpr (Glide) {
+    return start + static_cast<float>(frame + 1) * step;
+  } else {
+    (void)step;
+    (void)frame;
+    return start;
+  }
+}
+
+// `n` frames from frame `first` of the block, played at the clip's own rate from frame `i0` with
+// the fraction `frac` between frames, every one of them short of the clip's last frame: straight
+// reads the compiler vectorises.
+template <bool Stereo, bool Glide>
+void MixRunUnitStep(const float* __restrict data, std::size_t i0, float frac, int first, int n, const Gains& g,
                     float* __restrict out) {
   constexpr std::size_t C = Stereo ? 2 : 1;
   const float* a = data + i0 * C;
   const float* b = a + C;
-  if (frac == 0.0f) {
-    for (int k = 0; k < n; ++k) {
-      out[2 * k] += a[k * C] * gainLeft;
-      out[2 * k + 1] += a[k * C + (C - 1)] * gainRight;
-    }
-    return;
-  }
+  out += 2 * first;
   for (int k = 0; k < n; ++k) {
+    const float gl = GainAt<Glide>(g.left, g.stepLeft, first + k);
+    const float gr = GainAt<Glide>(g.right, g.stepRight, first + k);
     const float l0 = a[k * C];
     const float r0 = a[k * C + (C - 1)];
-    out[2 * k] += (l0 + (b[k * C] - l0) * frac) * gainLeft;
-    out[2 * k + 1] += (r0 + (b[k * C + (C - 1)] - r0) * frac) * gainRight;
+    out[2 * k] += (l0 + (b[k * C] - l0) * frac) * gl;
+    out[2 * k + 1] += (r0 + (b[k * C + (C - 1)] - r0) * frac) * gr;
   }
 }
 
-// `n` frames resampled by `step`, every one of them short of the clip's last frame.
-template <bool Stereo>
-double MixRunResampled(const float* __restrict data, double position, double step, int n, float gainLeft,
-                       float gainRight, float* __restrict out) {
+// The same resampled by `step`; gives the place after the run.
+template <bool Stereo, bool Glide>
+double MixRunResampled(const float* __restrict data, double position, double step, int first, int n, const Gains& g,
+                       float* __restrict out) {
   constexpr std::size_t C = Stereo ? 2 : 1;
+  out += 2 * first;
   for (int k = 0; k < n; ++k) {
+    const float gl = GainAt<Glide>(g.left, g.stepLeft, first + k);
+    const float gr = GainAt<Glide>(g.right, g.stepRight, first + k);
     const auto i0 = static_cast<std::size_t>(position);
     const float frac = static_cast<float>(position - static_cast<double>(i0));
     const float* a = data + i0 * C;
     const float l0 = a[0];
     const float r0 = a[C - 1];
-    out[2 * k] += (l0 + (a[C] - l0) * frac) * gainLeft;
-    out[2 * k + 1] += (r0 + (a[C + (C - 1)] - r0) * frac) * gainRight;
+    out[2 * k] += (l0 + (a[C] - l0) * frac) * gl;
+    out[2 * k + 1] += (r0 + (a[C + (C - 1)] - r0) * frac) * gr;
     position += step;
   }
   return position;
+}
+
+struct Voice {
+  const float* data;
+  std::size_t count;
+  double end;
+  double step;
+  bool stereo;
+  bool loop;
+};
+
+// Frames [from, to) of the block; false when a clip that does not loop ran out.
+template <bool Glide>
+bool MixSpan(const Voice& v, double& position, int from, int to, const Gains& g, float* out) {
+  // The last place runs may start from without reading past the clip's end.
+  const double lastInner = v.end - 1.0;
+  int i = from;
+  while (i < to) {
+    if (position >= v.end) {
+      if (!v.loop) return false;
+      position = std::fmod(position, v.end);
+    }
+    const int left = to - i;
+    int n = 0;
+    if (position < lastInner) {
+      // Frames before the one that reaches the clip's last frame, one short for rounding.
+      const double room = (lastInner - position) / v.step;
+      n = room >= static_cast<double>(left) + 1.0 ? left : std::max(0, static_cast<int>(room) - 1);
+    }
+    if (n == 0) {
+      MixOneFrame(v.data, v.count, v.stereo, v.loop, position, GainAt<Glide>(g.left, g.stepLeft, i),
+                  GainAt<Glide>(g.right, g.stepRight, i), out + 2 * i);
+      position += v.step;
+      ++i;
+      continue;
+    }
+    if (v.step == 1.0) {
+      const auto i0 = static_cast<std::size_t>(position);
+      const float frac = static_cast<float>(position - static_cast<double>(i0));
+      if (v.stereo) {
+        MixRunUnitStep<true, Glide>(v.data, i0, frac, i, n, g, out);
+      } else {
+        MixRunUnitStep<false, Glide>(v.data, i0, frac, i, n, g, out);
+      }
+      position += static_cast<double>(n);
+    } else if (v.stereo) {
+      position = MixRunResampled<true, Glide>(v.data, position, v.step, i, n, g, out);
+    } else {
+      position = MixRunResampled<false, Glide>(v.data, position, v.step, i, n, g, out);
+    }
+    i += n;
+  }
+  return true;
 }
 
 }  // namespace
@@ -268,90 +339,47 @@ void MixerAccess::MixSource(AudioSource& s, float* out, int frames, float target
     return;
   }
   const AudioClip& clip = *s.clip;
-  const float* data = clip.data().data();
-  const std::size_t count = clip.samples();
-  const double end = static_cast<double>(count);
-  const bool stereo = clip.channels() == 2;
-  const bool loop = s.loop;
-  const double step = static_cast<double>(SafePitch(s.pitch)) * clip.frequency() / SampleRate;
+  const Voice v{clip.data().data(),
+                clip.samples(),
+                static_cast<double>(clip.samples()),
+                static_cast<double>(SafePitch(s.pitch)) * clip.frequency() / SampleRate,
+                clip.channels() == 2,
+                s.loop};
   if (s.freshGain_) {
     s.gainLeft_ = targetLeft;
     s.gainRight_ = targetRight;
     s.freshGain_ = false;
   }
-  float gainLeft = s.gainLeft_;
-  float gainRight = s.gainRight_;
   double position = s.position_;
   if (!(position >= 0.0)) position = 0.0;
   ramp = std::clamp(ramp, 0, frames);
-  // While the gains glide, frame by frame.
-  int i = 0;
-  for (; i < ramp; ++i) {
-    if (position >= end) {
-      if (!loop) break;
-      position = std::fmod(position, end);
-    }
-    gainLeft += (targetLeft - gainLeft) / static_cast<float>(ramp - i);
-    gainRight += (targetRight - gainRight) / static_cast<float>(ramp - i);
-    MixOneFrame(data, count, stereo, loop, position, gainLeft, gainRight, out + 2 * i);
-    position += step;
+  if (s.gainLeft_ == targetLeft && s.gainRight_ == targetRight) ramp = 0;  // nothing to glide
+  bool playing = true;
+  if (ramp > 0) {
+    const Gains glide{s.gainLeft_, s.gainRight_, (targetLeft - s.gainLeft_) / static_cast<float>(ramp),
+                      (targetRight - s.gainRight_) / static_cast<float>(ramp)};
+    playing = MixSpan<true>(v, position, 0, ramp, glide, out);
   }
-  if (i == ramp && i < frames) {
-    gainLeft = targetLeft;
-    gainRight = targetRight;
-    if (gainLeft == 0.0f && gainRight == 0.0f) {
+  if (playing && ramp < frames) {
+    if (targetLeft == 0.0f && targetRight == 0.0f) {
       // Nothing is heard of it: only its place in the clip moves on.
-      position += step * static_cast<double>(frames - i);
+      position += v.step * static_cast<double>(frames - ramp);
     } else {
-      // The last frame the runs may start from without reading past the clip's end.
-      const double lastInner = end - 1.0;
-      while (i < frames) {
-        if (position >= end) {
-          if (!loop) break;
-          position = std::fmod(position, end);
-        }
-        const int left = frames - i;
-        int n = 0;
-        if (position < lastInner) {
-          // Frames before the one that reaches the clip's last frame, one short for rounding.
-          const double room = (lastInner - position) / step;
-          n = room >= static_cast<double>(left) + 1.0 ? left : std::max(0, static_cast<int>(room) - 1);
-        }
-        if (n == 0) {
-          MixOneFrame(data, count, stereo, loop, position, gainLeft, gainRight, out + 2 * i);
-          position += step;
-          ++i;
-          continue;
-        }
-        if (step == 1.0) {
-          const auto i0 = static_cast<std::size_t>(position);
-          const float frac = static_cast<float>(position - static_cast<double>(i0));
-          if (stereo) {
-            MixRunUnitStep<true>(data, i0, frac, n, gainLeft, gainRight, out + 2 * i);
-          } else {
-            MixRunUnitStep<false>(data, i0, frac, n, gainLeft, gainRight, out + 2 * i);
-          }
-          position += static_cast<double>(n);
-        } else if (stereo) {
-          position = MixRunResampled<true>(data, position, step, n, gainLeft, gainRight, out + 2 * i);
-        } else {
-          position = MixRunResampled<false>(data, position, step, n, gainLeft, gainRight, out + 2 * i);
-        }
-        i += n;
-      }
+      MixSpan<false>(v, position, ramp, frames, Gains{targetLeft, targetRight}, out);
     }
   }
-  if (position >= end) {
-    if (loop) {
-      position = std::fmod(position, end);
+  if (position >= v.end) {
+    if (v.loop) {
+      position = std::fmod(position, v.end);
     } else {
       s.playing_ = false;
       position = 0.0;
     }
   }
   s.position_ = position;
-  s.gainLeft_ = gainLeft;
-  s.gainRight_ = gainRight;
+  // A glide that ran its length ends on the target.
+  s.gainLeft_ = targetLeft;
+  s.gainRight_ = targetRight;
 }
 
 namespace AudioSystem {
