@@ -235,6 +235,10 @@ std::string PoolSizes() {
 
 // From the fight button to the battle's result, on a full board. With `interface` off, the
 // canvases and the event system are off for the battle frames.
+// One frame that began with the board full, kept out of line so a profiler can count those frames
+// alone: valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*FullBoardFrame*'.
+[[gnu::noinline]] void FullBoardFrame(const std::function<void()>& frame) { frame(); }
+
 void Fight(CArenaLevelController& level, const std::function<void()>& frame, SBattleRun& run, bool interface = true) {
   FillBoard(*CGameController::Instance()->PlayerDataManager());
   level.Enable();  // a fresh entry puts every saved unit on its cell
@@ -273,7 +277,11 @@ void Fight(CArenaLevelController& level, const std::function<void()>& frame, SBa
     const long long allocationsBefore = allocations.load(std::memory_order_relaxed);
     if (trace) benchsupport::traceAllocations = true;
     const double start = CpuSeconds();
-    frame();
+    if (fullBoard) {
+      FullBoardFrame(frame);
+    } else {
+      frame();
+    }
     const double seconds = CpuSeconds() - start;
     benchsupport::traceAllocations = false;
     run.frameSeconds.push_back(seconds);

@@ -189,6 +189,149 @@ void SourceGains(const AudioSource& source, const AudioListener* listener, float
   right = volume * ((1.0f - blend) + blend * placedRight);
 }
 
+namespace {
+
+// One frame of a source at `position`, the careful way: the frame after the last is the first
+// again when looping, silence when not. Used at a clip's ends.
+inline void MixOneFrame(const float* data, std::size_t count, bool stereo, bool loop, double position, float gainLeft,
+                        float gainRight, float* out) {
+  const auto i0 = static_cast<std::size_t>(position);
+  const float frac = static_cast<float>(position - static_cast<double>(i0));
+  const std::size_t i1 = i0 + 1 < count ? i0 + 1 : (loop ? 0 : count);
+  float l0;
+  float r0;
+  float l1 = 0.0f;
+  float r1 = 0.0f;
+  if (stereo) {
+    l0 = data[i0 * 2];
+    r0 = data[i0 * 2 + 1];
+    if (i1 < count) {
+      l1 = data[i1 * 2];
+      r1 = data[i1 * 2 + 1];
+    }
+  } else {
+    l0 = r0 = data[i0];
+    if (i1 < count) l1 = r1 = data[i1];
+  }
+  out[0] += (l0 + (l1 - l0) * frac) * gainLeft;
+  out[1] += (r0 + (r1 - r0) * frac) * gainRight;
+}
+
+// The gains of a frame: constant, or while they glide, a straight line from where they were.
+struct Gains {
+  float left;
+  float right;
+  float stepLeft = 0.0f;   // per frame, while gliding
+  float stepRight = 0.0f;
+};
+
+template <bool Glide>
+inline float GainAt(float start, float step, int frame) {
+  if constexpr (Glide) {
+    return start + static_cast<float>(frame + 1) * step;
+  } else {
+    (void)step;
+    (void)frame;
+    return start;
+  }
+}
+
+// `n` frames from frame `first` of the block, played at the clip's own rate from frame `i0` with
+// the fraction `frac` between frames, every one of them short of the clip's last frame: straight
+// reads the compiler vectorises.
+template <bool Stereo, bool Glide>
+void MixRunUnitStep(const float* __restrict data, std::size_t i0, float frac, int first, int n, const Gains& g,
+                    float* __restrict out) {
+  constexpr std::size_t C = Stereo ? 2 : 1;
+  const float* a = data + i0 * C;
+  const float* b = a + C;
+  out += 2 * first;
+  for (int k = 0; k < n; ++k) {
+    const float gl = GainAt<Glide>(g.left, g.stepLeft, first + k);
+    const float gr = GainAt<Glide>(g.right, g.stepRight, first + k);
+    const float l0 = a[k * C];
+    const float r0 = a[k * C + (C - 1)];
+    out[2 * k] += (l0 + (b[k * C] - l0) * frac) * gl;
+    out[2 * k + 1] += (r0 + (b[k * C + (C - 1)] - r0) * frac) * gr;
+  }
+}
+
+// The same resampled by `step`; gives the place after the run.
+template <bool Stereo, bool Glide>
+double MixRunResampled(const float* __restrict data, double position, double step, int first, int n, const Gains& g,
+                       float* __restrict out) {
+  constexpr std::size_t C = Stereo ? 2 : 1;
+  out += 2 * first;
+  for (int k = 0; k < n; ++k) {
+    const float gl = GainAt<Glide>(g.left, g.stepLeft, first + k);
+    const float gr = GainAt<Glide>(g.right, g.stepRight, first + k);
+    const auto i0 = static_cast<std::size_t>(position);
+    const float frac = static_cast<float>(position - static_cast<double>(i0));
+    const float* a = data + i0 * C;
+    const float l0 = a[0];
+    const float r0 = a[C - 1];
+    out[2 * k] += (l0 + (a[C] - l0) * frac) * gl;
+    out[2 * k + 1] += (r0 + (a[C + (C - 1)] - r0) * frac) * gr;
+    position += step;
+  }
+  return position;
+}
+
+struct Voice {
+  const float* data;
+  std::size_t count;
+  double end;
+  double step;
+  bool stereo;
+  bool loop;
+};
+
+// Frames [from, to) of the block; false when a clip that does not loop ran out.
+template <bool Glide>
+bool MixSpan(const Voice& v, double& position, int from, int to, const Gains& g, float* out) {
+  // The last place runs may start from without reading past the clip's end.
+  const double lastInner = v.end - 1.0;
+  int i = from;
+  while (i < to) {
+    if (position >= v.end) {
+      if (!v.loop) return false;
+      position = std::fmod(position, v.end);
+    }
+    const int left = to - i;
+    int n = 0;
+    if (position < lastInner) {
+      // Frames before the one that reaches the clip's last frame, one short for rounding.
+      const double room = (lastInner - position) / v.step;
+      n = room >= static_cast<double>(left) + 1.0 ? left : std::max(0, static_cast<int>(room) - 1);
+    }
+    if (n == 0) {
+      MixOneFrame(v.data, v.count, v.stereo, v.loop, position, GainAt<Glide>(g.left, g.stepLeft, i),
+                  GainAt<Glide>(g.right, g.stepRight, i), out + 2 * i);
+      position += v.step;
+      ++i;
+      continue;
+    }
+    if (v.step == 1.0) {
+      const auto i0 = static_cast<std::size_t>(position);
+      const float frac = static_cast<float>(position - static_cast<double>(i0));
+      if (v.stereo) {
+        MixRunUnitStep<true, Glide>(v.data, i0, frac, i, n, g, out);
+      } else {
+        MixRunUnitStep<false, Glide>(v.data, i0, frac, i, n, g, out);
+      }
+      position += static_cast<double>(n);
+    } else if (v.stereo) {
+      position = MixRunResampled<true, Glide>(v.data, position, v.step, i, n, g, out);
+    } else {
+      position = MixRunResampled<false, Glide>(v.data, position, v.step, i, n, g, out);
+    }
+    i += n;
+  }
+  return true;
+}
+
+}  // namespace
+
 void MixerAccess::MixSource(AudioSource& s, float* out, int frames, float targetLeft, float targetRight, int ramp) {
   if (!s.clip || s.clip->samples() == 0) {
     s.playing_ = false;
@@ -196,67 +339,47 @@ void MixerAccess::MixSource(AudioSource& s, float* out, int frames, float target
     return;
   }
   const AudioClip& clip = *s.clip;
-  const float* data = clip.data().data();
-  const std::size_t count = clip.samples();
-  const double end = static_cast<double>(count);
-  const bool stereo = clip.channels() == 2;
-  const double step = static_cast<double>(SafePitch(s.pitch)) * clip.frequency() / SampleRate;
+  const Voice v{clip.data().data(),
+                clip.samples(),
+                static_cast<double>(clip.samples()),
+                static_cast<double>(SafePitch(s.pitch)) * clip.frequency() / SampleRate,
+                clip.channels() == 2,
+                s.loop};
   if (s.freshGain_) {
     s.gainLeft_ = targetLeft;
     s.gainRight_ = targetRight;
     s.freshGain_ = false;
   }
-  float gainLeft = s.gainLeft_;
-  float gainRight = s.gainRight_;
   double position = s.position_;
   if (!(position >= 0.0)) position = 0.0;
-  for (int i = 0; i < frames; ++i) {
-    if (position >= end) {
-      if (!s.loop) break;
-      position = std::fmod(position, end);
-    }
-    if (ramp > 0) {
-      gainLeft += (targetLeft - gainLeft) / static_cast<float>(ramp);
-      gainRight += (targetRight - gainRight) / static_cast<float>(ramp);
-      --ramp;
-    } else {
-      gainLeft = targetLeft;
-      gainRight = targetRight;
-    }
-    const auto i0 = static_cast<std::size_t>(position);
-    const float frac = static_cast<float>(position - static_cast<double>(i0));
-    // The frame after the last is the first again when looping, silence when not.
-    const std::size_t i1 = i0 + 1 < count ? i0 + 1 : (s.loop ? 0 : count);
-    float l0;
-    float r0;
-    float l1 = 0.0f;
-    float r1 = 0.0f;
-    if (stereo) {
-      l0 = data[i0 * 2];
-      r0 = data[i0 * 2 + 1];
-      if (i1 < count) {
-        l1 = data[i1 * 2];
-        r1 = data[i1 * 2 + 1];
-      }
-    } else {
-      l0 = r0 = data[i0];
-      if (i1 < count) l1 = r1 = data[i1];
-    }
-    out[i * 2] += (l0 + (l1 - l0) * frac) * gainLeft;
-    out[i * 2 + 1] += (r0 + (r1 - r0) * frac) * gainRight;
-    position += step;
+  ramp = std::clamp(ramp, 0, frames);
+  if (s.gainLeft_ == targetLeft && s.gainRight_ == targetRight) ramp = 0;  // nothing to glide
+  bool playing = true;
+  if (ramp > 0) {
+    const Gains glide{s.gainLeft_, s.gainRight_, (targetLeft - s.gainLeft_) / static_cast<float>(ramp),
+                      (targetRight - s.gainRight_) / static_cast<float>(ramp)};
+    playing = MixSpan<true>(v, position, 0, ramp, glide, out);
   }
-  if (position >= end) {
-    if (s.loop) {
-      position = std::fmod(position, end);
+  if (playing && ramp < frames) {
+    if (targetLeft == 0.0f && targetRight == 0.0f) {
+      // Nothing is heard of it: only its place in the clip moves on.
+      position += v.step * static_cast<double>(frames - ramp);
+    } else {
+      MixSpan<false>(v, position, ramp, frames, Gains{targetLeft, targetRight}, out);
+    }
+  }
+  if (position >= v.end) {
+    if (v.loop) {
+      position = std::fmod(position, v.end);
     } else {
       s.playing_ = false;
       position = 0.0;
     }
   }
   s.position_ = position;
-  s.gainLeft_ = gainLeft;
-  s.gainRight_ = gainRight;
+  // A glide that ran its length ends on the target.
+  s.gainLeft_ = targetLeft;
+  s.gainRight_ = targetRight;
 }
 
 namespace AudioSystem {

@@ -170,8 +170,10 @@ class Component : public Object {
   virtual void OnCreated() {}   // once, when the object is first active
   virtual void OnEnabled() {}
   virtual void OnStart() {}     // once, before the first update
-  virtual void OnUpdate() {}
-  virtual void OnLateUpdate() {}
+  // The defaults mark the component as having no such hook, so the world stops walking it for
+  // that hook; an override does not call them.
+  virtual void OnUpdate() { noUpdate_ = true; }
+  virtual void OnLateUpdate() { noLateUpdate_ = true; }
   virtual void OnDisabled() {}
   virtual void OnDestroyed() {}  // only for components whose OnCreated ran
   virtual void OnFocus(bool /*hasFocus*/) {}
@@ -189,6 +191,8 @@ class Component : public Object {
   bool started_ = false;
   bool registered_ = false;  // in the update list
   bool onEnabledCalled_ = false;
+  bool noUpdate_ = false;      // its OnUpdate is the default
+  bool noLateUpdate_ = false;  // its OnLateUpdate is the default
   std::uint64_t enableSequence_ = 0;
   int order_ = 0;
 };

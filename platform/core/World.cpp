@@ -4,6 +4,7 @@
 #include <deque>
 #include <map>
 #include <new>
+#include <utility>
 
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
@@ -33,7 +34,10 @@ struct State {
   std::vector<Scene*> building;
   std::map<std::string, World::SceneBuilder> sceneBuilders;
 
+  // Enabled components in update order: those with an update, and those with a late update.
+  // A component whose hook turns out to be the empty default leaves that list for good.
   std::vector<Component*> updateList;
+  std::vector<Component*> lateList;
   std::vector<Component*> pendingAdd;
   std::vector<Component*> merging;  // MergePending's batch, kept for its room
   // Refresh's snapshots of child lists, one segment per level of the walk, kept for its room.
@@ -111,11 +115,14 @@ static void Register(Component* c) {
 static void Unregister(Component* c) {
   if (!c->registered_) return;
   c->registered_ = false;
-  auto& list = S().updateList;
-  auto it = std::find(list.begin(), list.end(), c);
-  if (it != list.end()) {
-    *it = nullptr;
-    S().listHasHoles = true;
+  // A component marked as having no such hook is not in that list (it left it when marked).
+  for (auto [list, absent] : {std::pair{&S().updateList, c->noUpdate_}, std::pair{&S().lateList, c->noLateUpdate_}}) {
+    if (absent) continue;
+    auto it = std::find(list->begin(), list->end(), c);
+    if (it != list->end()) {
+      *it = nullptr;
+      S().listHasHoles = true;
+    }
   }
   auto& pending = S().pendingAdd;
   pending.erase(std::remove(pending.begin(), pending.end(), c), pending.end());
@@ -382,6 +389,7 @@ static void MergePending() {
   State& s = S();
   if (s.listHasHoles) {
     s.updateList.erase(std::remove(s.updateList.begin(), s.updateList.end(), nullptr), s.updateList.end());
+    s.lateList.erase(std::remove(s.lateList.begin(), s.lateList.end(), nullptr), s.lateList.end());
     s.listHasHoles = false;
   }
   if (s.pendingAdd.empty()) return;
@@ -390,12 +398,13 @@ static void MergePending() {
   std::vector<Component*>& added = s.merging;
   added.clear();
   added.swap(s.pendingAdd);
+  const auto before = [](const Component* a, const Component* b) {
+    if (a->order_ != b->order_) return a->order_ < b->order_;
+    return a->enableSequence_ < b->enableSequence_;
+  };
   for (Component* c : added) {
-    auto pos = std::upper_bound(s.updateList.begin(), s.updateList.end(), c, [](const Component* a, const Component* b) {
-      if (a->order_ != b->order_) return a->order_ < b->order_;
-      return a->enableSequence_ < b->enableSequence_;
-    });
-    s.updateList.insert(pos, c);
+    if (!c->noUpdate_) s.updateList.insert(std::upper_bound(s.updateList.begin(), s.updateList.end(), c, before), c);
+    if (!c->noLateUpdate_) s.lateList.insert(std::upper_bound(s.lateList.begin(), s.lateList.end(), c, before), c);
   }
   for (Component* c : added) {
     if (!c->registered_ || c->started_ || !c->isActiveAndEnabled()) continue;
@@ -405,12 +414,17 @@ static void MergePending() {
 }
 
 template <class Fn>
-static void ForEachUpdating(Fn&& fn) {
-  auto& list = S().updateList;
+static void ForEachUpdating(std::vector<Component*>& list, bool Component::*idle, Fn&& fn) {
   const std::size_t count = list.size();
   for (std::size_t i = 0; i < count; ++i) {
     Component* c = list[i];
-    if (c != nullptr && c->started_ && !c->IsDestroyRequested() && c->isActiveAndEnabled()) fn(c);
+    if (c == nullptr || !c->started_ || c->IsDestroyRequested() || !c->isActiveAndEnabled()) continue;
+    fn(c);
+    // Still listed (so still alive) and its hook was the empty default: it is not walked again.
+    if (list[i] == c && c->*idle) {
+      list[i] = nullptr;
+      S().listHasHoles = true;
+    }
   }
 }
 
@@ -706,10 +720,11 @@ void World::Frame(const std::function<void()>& render) {
   MainThread::Drain();
   Tasks::Tick();
   WorldImpl::MergePending();
-  WorldImpl::ForEachUpdating([](Component* c) { HookAccess::Update(c); });
+  WorldImpl::ForEachUpdating(S().updateList, &Component::noUpdate_, [](Component* c) { HookAccess::Update(c); });
   Tweens::Update();
   WorldImpl::RunRoutines(false);
-  WorldImpl::ForEachUpdating([](Component* c) { HookAccess::LateUpdate(c); });
+  WorldImpl::ForEachUpdating(S().lateList, &Component::noLateUpdate_,
+                             [](Component* c) { HookAccess::LateUpdate(c); });
   if (render) Guarded("render", render);
   WorldImpl::RunRoutines(true);
   State& s = S();
@@ -770,6 +785,7 @@ void World::Shutdown() {
   s.persistent.reset();
   s.active = nullptr;
   s.updateList.clear();
+  s.lateList.clear();
   s.pendingAdd.clear();
   s.merging.clear();
   s.destroyQueue.clear();

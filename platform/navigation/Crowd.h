@@ -18,7 +18,9 @@ class NavAgent;
 class Crowd {
  public:
   static constexpr int DefaultMaxAgents = 128;
-  static constexpr float DefaultMaxAgentRadius = 2.0f;
+  // Above the largest agent's radius: it sets the crowd's neighbour grid cell (three radii), and
+  // wider cells mean fewer cells to visit for each agent's neighbour query.
+  static constexpr float DefaultMaxAgentRadius = 4.0f;
 
   // A crowd over `mesh` (not owned; it must outlive the crowd). Check IsValid.
   explicit Crowd(dtNavMesh* mesh, int maxAgents = DefaultMaxAgents, float maxAgentRadius = DefaultMaxAgentRadius);

@@ -9,6 +9,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/geometric.hpp>
+#include <glm/matrix.hpp>
 
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -205,7 +206,21 @@ void NavAgent::BeforeCrowdStep() {
 void NavAgent::AfterCrowdStep(float seconds) {
   const dtCrowdAgent* agent = AgentOf(crowd_, index_);
   if (agent == nullptr) return;
-  transform().SetPosition({agent->npos[0], agent->npos[1], agent->npos[2]});
+  // Placed as Transform::SetPosition would, with the parent's inverse kept while the parent
+  // stands still; an agent that did not move leaves its object (and its children) untouched.
+  const glm::vec3 p(agent->npos[0], agent->npos[1], agent->npos[2]);
+  Transform& t = transform();
+  if (const Transform* parent = t.parent()) {
+    const glm::mat4& world = parent->localToWorldMatrix();
+    if (world != parentWorld_) {
+      parentWorld_ = world;
+      parentInverse_ = glm::inverse(world);
+    }
+    const glm::vec3 local(parentInverse_ * glm::vec4(p, 1.0f));
+    if (local != t.localPosition()) t.SetLocalPosition(local);
+  } else if (p != t.localPosition()) {
+    t.SetPosition(p);
+  }
   if (!updateRotation) return;
   const glm::vec3 v(agent->vel[0], 0.0f, agent->vel[2]);
   if (glm::dot(v, v) < 1e-4f) return;

@@ -76,25 +76,42 @@ int Camera::pixelHeight() const {
 
 float Camera::aspect() const { return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight()); }
 
-glm::mat4 Camera::worldToCameraMatrix() const {
-  // The camera's pose without its scale.
+const Camera::Matrices& Camera::CurrentMatrices() const {
   const Transform& t = transform();
-  const glm::mat4 pose = glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
-  return glm::inverse(pose);
-}
-
-glm::mat4 Camera::projectionMatrix() const {
+  const glm::vec3 position = t.position();
+  const glm::quat rotation = t.rotation();
+  const int width = pixelWidth();
+  const int height = pixelHeight();
+  Matrices& m = matrices_;
+  if (m.valid && m.position == position && m.rotation == rotation && m.fieldOfView == fieldOfView &&
+      m.nearClipPlane == nearClipPlane && m.farClipPlane == farClipPlane && m.orthographicSize == orthographicSize &&
+      m.orthographic == orthographic && m.width == width && m.height == height) {
+    return m;
+  }
+  m = Matrices{true,         position, rotation, fieldOfView, nearClipPlane, farClipPlane, orthographicSize,
+               orthographic, width,    height};
+  // The camera's pose without its scale.
+  const glm::mat4 pose = glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(rotation);
+  m.view = glm::inverse(pose);
+  const float aspectRatio = static_cast<float>(width) / static_cast<float>(height);
   if (orthographic) {
     const float h = orthographicSize;
-    const float w = h * aspect();
-    return glm::orthoLH_NO(-w, w, -h, h, nearClipPlane, farClipPlane);
+    const float w = h * aspectRatio;
+    m.projection = glm::orthoLH_NO(-w, w, -h, h, nearClipPlane, farClipPlane);
+  } else {
+    m.projection = glm::perspectiveLH_NO(glm::radians(fieldOfView), aspectRatio, nearClipPlane, farClipPlane);
   }
-  return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect(), nearClipPlane, farClipPlane);
+  return m;
 }
 
+glm::mat4 Camera::worldToCameraMatrix() const { return CurrentMatrices().view; }
+
+glm::mat4 Camera::projectionMatrix() const { return CurrentMatrices().projection; }
+
 glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
-  const glm::vec4 view = worldToCameraMatrix() * glm::vec4(world, 1.0f);
-  const glm::vec4 clip = projectionMatrix() * view;
+  const Matrices& m = CurrentMatrices();
+  const glm::vec4 view = m.view * glm::vec4(world, 1.0f);
+  const glm::vec4 clip = m.projection * view;
   const float w = std::abs(clip.w) < 1e-12f ? 1e-12f : clip.w;
   const glm::vec3 ndc = glm::vec3(clip) / w;
   return {ndc.x * 0.5f + 0.5f, ndc.y * 0.5f + 0.5f, view.z};

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -78,6 +79,24 @@ class Camera : public Component {
     int id;
     std::function<void(Camera&)> fn;
   };
+  // The view and projection as last worked out, with what they were worked out from: points
+  // projected many times a frame share one inverse while the pose, lens and size stand.
+  struct Matrices {
+    bool valid = false;
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    float fieldOfView = 0.0f;
+    float nearClipPlane = 0.0f;
+    float farClipPlane = 0.0f;
+    float orthographicSize = 0.0f;
+    bool orthographic = false;
+    int width = 0;
+    int height = 0;
+    glm::mat4 view{1.0f};
+    glm::mat4 projection{1.0f};
+  };
+  const Matrices& CurrentMatrices() const;
+  mutable Matrices matrices_;
   std::vector<Callback> preRender_;
   std::vector<Callback> postRender_;
   int nextCallback_ = 1;

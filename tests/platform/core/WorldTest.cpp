@@ -139,6 +139,84 @@ TEST_F(World_, UpdatesFollowExecutionOrderThenEnableOrder) {
   EXPECT_EQ(g_calls, (std::vector<std::string>{"first.update", "second.update", "third.update", "late.update"}));
 }
 
+// Components with an update, a late update, or both, logging each call.
+class Hooks : public Component {
+ public:
+  Hooks(std::string tag, bool update, bool late, int order = 0)
+      : tag_(std::move(tag)), update_(update), late_(late), order_(order) {}
+  int ExecutionOrder() const override { return order_; }
+  int updateCalls = 0;
+
+ protected:
+  void OnUpdate() override {
+    ++updateCalls;
+    if (update_) {
+      g_calls.push_back(tag_ + ".update");
+    } else {
+      Component::OnUpdate();  // what a component without an update of its own reaches
+    }
+  }
+  void OnLateUpdate() override {
+    if (late_) {
+      g_calls.push_back(tag_ + ".late");
+    } else {
+      Component::OnLateUpdate();
+    }
+  }
+
+ private:
+  std::string tag_;
+  bool update_;
+  bool late_;
+  int order_;
+};
+
+TEST_F(World_, EachHookWalksOnlyTheComponentsThatHaveIt) {
+  GameObject* o = GameObject::Create("o");
+  auto* lateOnly = o->AddComponent<Hooks>("l", false, true);
+  o->AddComponent<Hooks>("u", true, false);
+  o->AddComponent<Hooks>("b", true, true, -1);
+  Frames(3);
+  // The late-only component reached the empty update once and was not walked for it again.
+  EXPECT_EQ(lateOnly->updateCalls, 1);
+  g_calls.clear();
+  Frames(1);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"b.update", "u.update", "b.late", "l.late"}));
+}
+
+TEST_F(World_, ComponentsLeftOutOfAHookListStillFollowEnablingAndDestruction) {
+  GameObject* o = GameObject::Create("o");
+  auto* lateOnly = o->AddComponent<Hooks>("l", false, true, 5);
+  auto* updateOnly = o->AddComponent<Hooks>("u", true, false);
+  GameObject* other = GameObject::Create("other");
+  other->AddComponent<Hooks>("b", true, true);
+  Frames(2);
+
+  lateOnly->SetEnabled(false);
+  updateOnly->SetEnabled(false);
+  g_calls.clear();
+  Frames(1);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"b.update", "b.late"}));
+
+  // Back on: each in its own list only, still after "b" by execution order.
+  lateOnly->SetEnabled(true);
+  updateOnly->SetEnabled(true);
+  g_calls.clear();
+  Frames(1);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"b.update", "u.update", "b.late", "l.late"}));
+  EXPECT_EQ(lateOnly->updateCalls, 1);
+
+  o->SetActive(false);
+  g_calls.clear();
+  Frames(1);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"b.update", "b.late"}));
+  o->SetActive(true);
+  World::Destroy(o);
+  g_calls.clear();
+  Frames(2);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"b.update", "b.late", "b.update", "b.late"}));
+}
+
 TEST_F(World_, HandlesKnowTheirTargetWasDestroyed) {
   GameObject* o = GameObject::Create("o");
   auto* r = o->AddComponent<Recorder>();

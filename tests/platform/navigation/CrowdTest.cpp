@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include <DetourCrowd.h>
+
 #include <glm/geometric.hpp>
 
 #include "platform/core/Object.h"
@@ -128,6 +130,34 @@ TEST_F(CrowdTest, WarpPlacesTheAgentAndForgetsItsPath) {
   EXPECT_FALSE(agent->hasPath());
   EXPECT_NEAR(agent->transform().position().x, -3.0f, 1e-4f);
   EXPECT_FALSE(agent->Warp({50, 0, 50}));  // off the mesh
+}
+
+// The object follows the crowd's agent in world space, under a parent that moves between steps
+// and while the agent stands still.
+TEST_F(CrowdTest, AnAgentUnderAParentIsPlacedAtItsCrowdPosition) {
+  GameObject* parent = GameObject::Create("Parent");
+  parent->transform().SetPosition({1, 0, 2});
+  parent->transform().SetEulerAngles({0, 30, 0});
+  GameObject* object = GameObject::Create("Agent", &parent->transform());
+  object->transform().SetPosition({-4, 0, 0});
+  NavAgent* agent = object->AddComponent<NavAgent>();
+  ASSERT_TRUE(agent->isOnNavMesh());
+  const auto crowdPosition = [&] {
+    const float* p = crowd->Detour()->getAgent(0)->npos;
+    return glm::vec3(p[0], p[1], p[2]);
+  };
+  ASSERT_TRUE(agent->SetDestination({4, 0, 0}));
+  for (int step = 0; step < 40; ++step) {
+    if (step == 20) parent->transform().SetPosition({-2, 0, 3});
+    if (step == 30) agent->ResetPath();
+    Frames(1);
+    ASSERT_LT(glm::distance(object->transform().position(), crowdPosition()), 1e-4f) << "step " << step;
+  }
+  // Standing still, the parent moves again: the object is put back on its crowd position.
+  parent->transform().SetEulerAngles({0, 90, 0});
+  Frames(40);
+  EXPECT_LT(glm::length(agent->velocity()), 1e-3f);
+  EXPECT_LT(glm::distance(object->transform().position(), crowdPosition()), 1e-4f);
 }
 
 }  // namespace

@@ -48,6 +48,51 @@ TEST_F(CameraPhysics, ProjectsAndUnprojectsTheSamePoint) {
   }
 }
 
+// A point projected again after the camera moved, turned, changed its lens or the screen its
+// size lands where a camera set up that way from the start puts it.
+TEST_F(CameraPhysics, ProjectionFollowsEveryChangeToTheCamera) {
+  const glm::vec3 point(1.0f, 0.5f, 2.0f);
+  struct Change {
+    const char* what;
+    void (*apply)(Camera&);
+  };
+  const Change changes[] = {
+      {"moved", [](Camera& c) { c.transform().SetPosition({1, 8, -12}); }},
+      {"turned", [](Camera& c) { c.transform().SetEulerAngles({30, 10, 0}); }},
+      {"field of view", [](Camera& c) { c.fieldOfView = 40.0f; }},
+      {"near plane", [](Camera& c) { c.nearClipPlane = 2.0f; }},
+      {"orthographic", [](Camera& c) { c.orthographic = true; }},
+      {"orthographic size", [](Camera& c) {
+         c.orthographic = true;
+         c.orthographicSize = 9.0f;
+       }},
+      {"screen size", [](Camera&) { Screen::Set(1280, 720); }},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    Screen::Set(720, 1280);
+    Camera* cam = MakeCamera({0, 10, -10}, {45, 0, 0});
+    const glm::vec3 before = cam->WorldToScreenPoint(point);
+    const glm::mat4 projectionBefore = cam->projectionMatrix();
+    change.apply(*cam);
+    const glm::vec3 after = cam->WorldToScreenPoint(point);
+    const glm::mat4 projection = cam->projectionMatrix();
+    const glm::mat4 view = cam->worldToCameraMatrix();
+    World::DestroyImmediate(&cam->gameObject());
+
+    Camera* fresh = MakeCamera({0, 10, -10}, {45, 0, 0});
+    change.apply(*fresh);
+    const glm::vec3 want = fresh->WorldToScreenPoint(point);
+    EXPECT_TRUE(before != want || projectionBefore != fresh->projectionMatrix()) << "the change changes nothing";
+    EXPECT_NEAR(after.x, want.x, 1e-3f);
+    EXPECT_NEAR(after.y, want.y, 1e-3f);
+    EXPECT_NEAR(after.z, want.z, 1e-3f);
+    EXPECT_EQ(projection, fresh->projectionMatrix());
+    EXPECT_EQ(view, fresh->worldToCameraMatrix());
+    World::DestroyImmediate(&fresh->gameObject());
+  }
+}
+
 TEST_F(CameraPhysics, ScreenRaysHitTheNearestColliderOnTheMaskedLayers) {
   Camera* cam = MakeCamera({0, 10, -10}, {45, 0, 0});
   auto box = [](glm::vec3 p, int layer) {
