@@ -375,20 +375,32 @@ unsigned Seed() {
   return text != nullptr ? static_cast<unsigned>(std::strtoul(text, nullptr, 10)) : 11u;
 }
 
-void BM_FullBattle(benchmark::State& state) {
+// Runs the seeded battle once per iteration (with the interface and renderer, or the simulation
+// alone) and reports the mean over iterations of what `report` adds up for each run.
+template <typename Report>
+void RunBattles(benchmark::State& state, bool withInterface, Report report) {
   TheSetup();
   const unsigned seed = Seed();
   std::map<std::string, double> sums;
   int runs = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    SBattlePair pair = RunBattle(seed, true);
+    SBattlePair pair = RunBattle(seed, withInterface);
     state.ResumeTiming();
-    const SBattleRun& run = pair.first;
-    if (!run.ended || run.frameSeconds.empty()) {
+    if (!pair.first.ended || pair.first.frameSeconds.empty()) {
       state.SkipWithError("the battle did not end");
       return;
     }
+    report(seed, pair, sums);
+    ++runs;
+  }
+  if (runs == 0) return;
+  for (const auto& [name, sum] : sums) state.counters[name] = sum / runs;
+}
+
+void BM_FullBattle(benchmark::State& state) {
+  RunBattles(state, true, [](unsigned seed, const SBattlePair& pair, std::map<std::string, double>& sums) {
+    const SBattleRun& run = pair.first;
     std::fprintf(stderr, "battle digest (seed %u): first %zu frames, %016llx; warm %zu frames, %016llx\n", seed,
                  run.frameSeconds.size(), static_cast<unsigned long long>(run.digest), pair.warm.frameSeconds.size(),
                  static_cast<unsigned long long>(pair.warm.digest));
@@ -408,37 +420,20 @@ void BM_FullBattle(benchmark::State& state) {
         pair.warmFought ? PerFrame(pair.warm.allocationsAfterFirstSecond, pair.warm.framesAfterFirstSecond) : -1.0;
     sums["warm_result_allocs"] += pair.warmFought ? static_cast<double>(pair.warm.resultAllocations) : -1.0;
     sums["warm_battle_allocs"] += pair.warmFought ? static_cast<double>(pair.warm.battleAllocations) : -1.0;
-    ++runs;
-  }
-  if (runs == 0) return;
-  for (const auto& [name, sum] : sums) state.counters[name] = sum / runs;
+  });
 }
 BENCHMARK(BM_FullBattle)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_BattleSimulation(benchmark::State& state) {
-  TheSetup();
-  const unsigned seed = Seed();
-  std::map<std::string, double> sums;
-  int runs = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    SBattlePair pair = RunBattle(seed, false);
-    state.ResumeTiming();
+  RunBattles(state, false, [](unsigned seed, const SBattlePair& pair, std::map<std::string, double>& sums) {
     const SBattleRun& run = pair.first;
-    if (!run.ended || run.frameSeconds.empty()) {
-      state.SkipWithError("the battle did not end");
-      return;
-    }
     std::fprintf(stderr, "battle digest (seed %u, simulation only): first %zu frames, %016llx; pools%s\n", seed,
                  run.frameSeconds.size(), static_cast<unsigned long long>(run.digest), run.pools.c_str());
     sums["frame_median_us"] += Median(run.frameSeconds) * 1e6;
     sums["frame_full_board_us"] += Median(run.fullBoardSeconds) * 1e6;
     sums["full_board_frames"] += static_cast<double>(run.fullBoardSeconds.size());
     sums["battle_allocs"] += static_cast<double>(run.battleAllocations);
-    ++runs;
-  }
-  if (runs == 0) return;
-  for (const auto& [name, sum] : sums) state.counters[name] = sum / runs;
+  });
 }
 BENCHMARK(BM_BattleSimulation)->Iterations(3)->Unit(benchmark::kMillisecond);
 
