@@ -31,7 +31,9 @@
 // off again before the next) and no mixer: its frames are the
 // arena's simulation (units, crowd, projectiles, effects, animators, camera, routines) and the
 // null renderer recording the 3-D scene. It reports frame_median_us, frame_full_board_us,
-// full_board_frames and battle_allocs of that battle; its digest matches BM_FullBattle's, since
+// render_full_board_us, full_board_frames and battle_allocs of that battle, and
+// update_full_board_us: the median of those full-board frames without the recording (the
+// updates, routines and crowd alone); its digest matches BM_FullBattle's, since
 // the interface does not touch the fight.
 // The environment variable BATTLE_BENCH_SEED sets the random seed (default 11); each battle also
 // prints a digest line (its length in frames and a hash of every unit's health and position at
@@ -431,6 +433,10 @@ void BM_BattleSimulation(benchmark::State& state) {
                  run.frameSeconds.size(), static_cast<unsigned long long>(run.digest), run.pools.c_str());
     sums["frame_median_us"] += Median(run.frameSeconds) * 1e6;
     sums["frame_full_board_us"] += Median(run.fullBoardSeconds) * 1e6;
+    sums["render_full_board_us"] += Median(run.fullBoardRenderSeconds) * 1e6;
+    std::vector<double> updates(run.fullBoardSeconds.size());
+    for (std::size_t i = 0; i < updates.size(); ++i) updates[i] = run.fullBoardSeconds[i] - run.fullBoardRenderSeconds[i];
+    sums["update_full_board_us"] += Median(std::move(updates)) * 1e6;
     sums["full_board_frames"] += static_cast<double>(run.fullBoardSeconds.size());
     sums["battle_allocs"] += static_cast<double>(run.battleAllocations);
   });

@@ -22,16 +22,25 @@ bool CullingGroup::IsVisible(int index) const {
          visible_[static_cast<std::size_t>(index)];
 }
 
-bool CullingGroup::SphereInFrustum(const glm::mat4& viewProjection, const BoundingSphere& sphere) {
+Frustum::Frustum(const glm::mat4& viewProjection) {
   // The six planes from the rows of the matrix (Gribb and Hartmann).
   const glm::mat4 m = glm::transpose(viewProjection);
-  const glm::vec4 planes[6] = {m[3] + m[0], m[3] - m[0], m[3] + m[1], m[3] - m[1], m[3] + m[2], m[3] - m[2]};
-  for (const glm::vec4& p : planes) {
-    const float length = glm::length(glm::vec3(p));
-    if (length <= 0.0f) continue;
-    if ((glm::dot(glm::vec3(p), sphere.position) + p.w) / length < -sphere.radius) return false;
+  const glm::vec4 raw[6] = {m[3] + m[0], m[3] - m[0], m[3] + m[1], m[3] - m[1], m[3] + m[2], m[3] - m[2]};
+  for (int i = 0; i < 6; ++i) {
+    const float length = glm::length(glm::vec3(raw[i]));
+    planes_[i] = length > 0.0f ? raw[i] / length : glm::vec4(0.0f);
+  }
+}
+
+bool Frustum::Touches(const BoundingSphere& sphere) const {
+  for (const glm::vec4& p : planes_) {
+    if (glm::dot(glm::vec3(p), sphere.position) + p.w < -sphere.radius) return false;
   }
   return true;
+}
+
+bool CullingGroup::SphereInFrustum(const glm::mat4& viewProjection, const BoundingSphere& sphere) {
+  return Frustum(viewProjection).Touches(sphere);
 }
 
 void CullingGroup::MoveState(int from, int to) {
@@ -51,7 +60,8 @@ void CullingGroup::Report(int index, bool visible) {
 
 void CullingGroup::Evaluate(const glm::mat4& viewProjection) {
   if (visible_.size() < spheres_.size()) visible_.resize(spheres_.size(), false);
-  for (int i = 0; i < count_; ++i) Report(i, SphereInFrustum(viewProjection, spheres_[static_cast<std::size_t>(i)]));
+  const Frustum frustum(viewProjection);
+  for (int i = 0; i < count_; ++i) Report(i, frustum.Touches(spheres_[static_cast<std::size_t>(i)]));
   // Slots beyond the live count are hidden without a report.
   for (std::size_t i = static_cast<std::size_t>(count_); i < visible_.size(); ++i) visible_[i] = false;
 }

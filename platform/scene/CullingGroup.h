@@ -20,6 +20,18 @@ struct BoundingSphere {
   float radius = 0.0f;
 };
 
+// The six planes of a view-projection matrix's frustum (OpenGL clip space), normalised once so
+// that many spheres can be tested against one view cheaply.
+struct Frustum {
+  explicit Frustum(const glm::mat4& viewProjection);
+  // True when the sphere touches the frustum.
+  bool Touches(const BoundingSphere& sphere) const;
+
+ private:
+  // xyz: the unit inward normal, w: the offset; a degenerate plane is all zero and passes all.
+  glm::vec4 planes_[6];
+};
+
 struct CullingGroupEvent {
   int index = 0;
   bool isVisible = false;

@@ -29,6 +29,11 @@ std::vector<glm::mat4>& Views() {
   return views;
 }
 
+std::vector<Frustum>& Frusta() {
+  static std::vector<Frustum> frusta;
+  return frusta;
+}
+
 std::vector<Camera*>& Sorted() {
   static std::vector<Camera*> sorted;
   return sorted;
@@ -39,6 +44,9 @@ std::vector<Camera*>& Sorted() {
 void RecordShadowCasters(IRenderer& renderer, std::uint32_t layers, std::span<const glm::mat4> views) {
   // How far outside a view a caster may stand and still throw its shadow into it.
   constexpr float kReach = 3.0f;
+  auto& frusta = Frusta();
+  frusta.clear();
+  for (const glm::mat4& view : views) frusta.emplace_back(view);
   for (MeshRenderer* r : MeshRenderer::All()) {
     if (r->mesh == 0 || !(r->castShadows || r->shadowsOnly) || r->staticBatched || !r->isActiveAndEnabled()) continue;
     const int layer = r->gameObject().layer();
@@ -51,7 +59,7 @@ void RecordShadowCasters(IRenderer& renderer, std::uint32_t layers, std::span<co
       const BoundingSphere sphere{glm::vec3(m * glm::vec4(data->bounds.Center(), 1.0f)),
                                   glm::length(data->bounds.Size()) * 0.5f * scale + kReach};
       bool seen = false;
-      for (const glm::mat4& view : views) seen = seen || CullingGroup::SphereInFrustum(view, sphere);
+      for (const Frustum& frustum : frusta) seen = seen || frustum.Touches(sphere);
       if (!seen) continue;
     }
     renderer.CastShadow(r->mesh, r->transform().localToWorldMatrix());

@@ -148,6 +148,10 @@ class CUiFloatingCanvasManager : public platform::Component {
   // Returns waiting for the late update.
   int PendingReturns() const { return static_cast<int>(releaseQueue.size()); }
   bool IsInitialised() const { return static_cast<bool>(pool); }
+  // Whether the manager's own canvas is on (a manager without one always draws). While it is off
+  // nothing of the pool reaches the screen, so canvases may skip placing themselves: the late
+  // update after it is switched back on places them before the frame is drawn.
+  bool CanvasShown() const { return ownCanvas == nullptr || ownCanvas->enabled(); }
   // Makes canvases of a kind until it holds `count` free ones (before a battle, so the battle's
   // frames make none). Nothing for a kind without a pool.
   void Reserve(TKind type, int count) {

@@ -77,7 +77,7 @@ void CUiFloatingHealth::Init(CUiFloatingHealthManager* owner, CUnitBase* target)
 
 void CUiFloatingHealth::UpdateObject() {
   CUnitBase* target = unit.Get();
-  if (target == nullptr || manager == nullptr) return;
+  if (target == nullptr || manager == nullptr || !manager->CanvasShown()) return;
   const CUnitHealthPoint* anchor = target->HealthPoint();
   const glm::vec3 world = anchor != nullptr ? anchor->transform().position() : target->Blackboard().Position + positionOffset;
   transform().SetPosition(manager->ComputeScreenPosition(world));

@@ -17,6 +17,7 @@
 #include "game/interface/widgets/CUiNumber.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Canvas.h"
 #include "tests/game/arena/battle/BattleFixture.h"
 
 namespace Cobaltfern::testing {
@@ -98,6 +99,30 @@ TEST_F(FloatingArenaTest, EveryUnitInABattleHasABarThatGoesBackWithItsUnitOrAtTh
   Frames(1);
   EXPECT_EQ(health->ActiveCount(), 0);
   EXPECT_EQ(health->FiledBars(), 0);
+}
+
+TEST_F(FloatingArenaTest, BarsUnderASwitchedOffCanvasWaitAndCatchUpInTheFrameItComesBack) {
+  Buy(EUnit::Tank_01_Pershing);
+  ASSERT_TRUE(level->TryStartBattle());
+  Frames(1);
+  CUnitBase* enemy = Team(ETeam::Enemy).front();
+  CUiFloatingHealth* bar = health->BarOf(enemy);
+  ASSERT_NE(bar, nullptr);
+  auto* canvas = health->gameObject().GetComponent<platform::ui::Canvas>();
+  ASSERT_NE(canvas, nullptr);
+  const glm::vec3 placed = bar->transform().position();
+
+  canvas->SetEnabled(false);
+  enemy->Health().DealDamage(enemy->Health().MaxHealth() / 2, EDamageType::Normal);
+  enemy->transform().SetPosition(enemy->transform().position() + glm::vec3(3.0f, 0.0f, 0.0f));
+  Frames(1);
+  EXPECT_FLOAT_EQ(bar->slider->value(), 1.0f);  // nothing of it is drawn, so it is not placed
+  EXPECT_EQ(bar->transform().position(), placed);
+
+  canvas->SetEnabled(true);
+  Frames(1);
+  EXPECT_NEAR(bar->slider->value(), enemy->Health().GetHealthPercentage(), 1e-6);
+  EXPECT_NE(bar->transform().position(), placed);
 }
 
 TEST_F(FloatingArenaTest, OnlyHitsOnEnemiesShowNumbersAndACriticalOneIsRed) {
