@@ -73,7 +73,9 @@ void ResolveNow(HostLookup::State& state) {
   if (state.addresses.empty()) state.error = "No address found";
 }
 
-// One thread answers the look-ups in order; started on the first one, stopped at exit.
+// One thread answers the look-ups in order; started on the first one. At exit it is told to stop
+// and left to end by itself, so a resolver that hangs on a name cannot hold up the game's exit:
+// the queue it works on is shared with it, not owned by this object.
 class Resolver {
  public:
   static Resolver& Get() {
@@ -83,47 +85,54 @@ class Resolver {
 
   void Submit(std::shared_ptr<HostLookup::State> state) {
     {
-      std::lock_guard lock(mutex_);
-      if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
-      queue_.push_back(std::move(state));
+      std::lock_guard lock(shared_->mutex);
+      if (!started_) {
+        started_ = true;
+        std::thread([shared = shared_] { Run(*shared); }).detach();
+      }
+      shared_->queue.push_back(std::move(state));
     }
-    condition_.notify_one();
+    shared_->condition.notify_one();
   }
 
   ~Resolver() {
     {
-      std::lock_guard lock(mutex_);
-      stop_ = true;
+      std::lock_guard lock(shared_->mutex);
+      shared_->stop = true;
+      for (auto& state : shared_->queue) {
+        state->error = "Look-up stopped";
+        state->done.store(true, std::memory_order_release);
+      }
+      shared_->queue.clear();
     }
-    condition_.notify_one();
-    if (thread_.joinable()) thread_.join();
-    for (auto& state : queue_) {
-      state->error = "Look-up stopped";
-      state->done.store(true, std::memory_order_release);
-    }
+    shared_->condition.notify_one();
   }
 
  private:
-  void Run() {
+  struct Shared {
+    std::mutex mutex;
+    std::condition_variable condition;
+    std::deque<std::shared_ptr<HostLookup::State>> queue;
+    bool stop = false;
+  };
+
+  static void Run(Shared& shared) {
     while (true) {
       std::shared_ptr<HostLookup::State> state;
       {
-        std::unique_lock lock(mutex_);
-        condition_.wait(lock, [&] { return stop_ || !queue_.empty(); });
-        if (stop_) return;
-        state = std::move(queue_.front());
-        queue_.pop_front();
+        std::unique_lock lock(shared.mutex);
+        shared.condition.wait(lock, [&] { return shared.stop || !shared.queue.empty(); });
+        if (shared.stop) return;
+        state = std::move(shared.queue.front());
+        shared.queue.pop_front();
       }
       ResolveNow(*state);
       state->done.store(true, std::memory_order_release);
     }
   }
 
-  std::mutex mutex_;
-  std::condition_variable condition_;
-  std::deque<std::shared_ptr<HostLookup::State>> queue_;
-  std::thread thread_;
-  bool stop_ = false;
+  std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
+  bool started_ = false;  // under shared_->mutex
 };
 
 HostLookup Start(std::string host, bool ownHost) {
