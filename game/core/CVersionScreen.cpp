@@ -10,6 +10,7 @@
 #include "engine/core/CTextTranslation.h"
 #include "game/interface/menus/MenuLook.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -86,6 +87,9 @@ CVersionScreen* CVersionScreen::Build(platform::GameObject& parent) {
   root.gameObject().AddComponent<platform::ui::CanvasScaler>();
   root.gameObject().AddComponent<platform::ui::GraphicRaycaster>();
   auto* screen = root.gameObject().AddComponent<CVersionScreen>();
+  // Start-up stops before the gameplay root and its event system exist: the screen brings its
+  // own, live only while the screen shows, so its button takes presses.
+  platform::GameObject::Create("EventSystem", &root.transform())->AddComponent<platform::ui::EventSystem>();
 
   Stretched("Background", root).gameObject().AddComponent<platform::ui::Image>()->SetColor(Navy);
   RectTransform& title = Placed("Title", root, glm::vec2(0.5f, 0.62f), glm::vec2(600.0f, 100.0f));

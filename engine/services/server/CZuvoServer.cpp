@@ -1,6 +1,7 @@
 #include "engine/services/server/CZuvoServer.h"
 
 #include <charconv>
+#include <memory>
 
 #include <fmt/format.h>
 
@@ -149,7 +150,14 @@ platform::Routine CZuvoServer::GetServerConfig(ConfigCallback callback) const {
 }
 
 void CZuvoServer::GetServerStatus(StatusCallback callback) {
-  StartRoutine(ServerStatusRoutine(settings_.cdnUrl + ServerStatusPath, std::move(callback)));
+  // The callback is shared with the routine, so it still hears of a routine that cannot start
+  // (an inactive component).
+  auto shared = std::make_shared<StatusCallback>(std::move(callback));
+  const platform::RoutineHandle started = StartRoutine(ServerStatusRoutine(
+      settings_.cdnUrl + ServerStatusPath, [shared](bool succeeded, bool status) {
+        if (*shared) (*shared)(succeeded, status);
+      }));
+  if (!started && *shared) (*shared)(false, false);
 }
 
 platform::Routine CZuvoServer::ServerConfigRoutine(Settings settings, ConfigCallback callback) {
