@@ -48,6 +48,7 @@ data="$dir/online"
 [ "$(grep -c '^GET /check.txt$' "$dir/server.log")" -ge 4 ] || fail "fewer than four connection checks reached the server"
 grep -q '^GET /Data/VersionServerConfig.json$' "$dir/server.log" || fail "the version table was not read"
 grep -q '^GET /Data/ServerStatus.json$' "$dir/server.log" || fail "the server status was not read"
+grep -q '^GET /authority.txt$' "$dir/server.log" || fail "the connectivity watcher did not fetch its page"
 [ "$(connection_states "$data/sdk/analytics.jsonl")" = "Error Connected " ] \
   || fail "connection states sent: $(connection_states "$data/sdk/analytics.jsonl")"
 log="$data/cobaltfern.log"
