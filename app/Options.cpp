@@ -35,6 +35,8 @@ const char* UsageText() {
          "  --script FILE     a timed input script: lines 'at FRAME EVENT [ARGS]' or 'at +N EVENT [ARGS]'\n"
          "  --screenshot FILE write a PNG of the window after the last frame (with --frames, not --headless)\n"
          "  --audio-out FILE  write the whole run's sound to a WAV file (16-bit stereo, 48 kHz)\n"
+         "  --network-config FILE  network settings over Configs/Inspector/ConfigServer.json (addresses,\n"
+         "                    the connection check and the server client switched on)\n"
          "  --frame-stats     print frame-time figures at exit (median, 99th percentile)\n"
          "  --no-vsync        do not wait for the display between frames, nor hold the game's frame rate\n"
          "  --window-size WxH the window's size in pixels (default: the largest 9:16 size that fits the display)\n"
@@ -115,6 +117,13 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         return std::nullopt;
       }
       o.audioOutPath = std::string(v);
+    } else if (arg == "--network-config") {
+      if (!value(v)) return std::nullopt;
+      if (v.empty()) {
+        error = "--network-config needs a file to read";
+        return std::nullopt;
+      }
+      o.networkConfigPath = std::string(v);
     } else if (arg == "--frame-stats") {
       o.frameStats = true;
     } else if (arg == "--no-vsync") {

@@ -16,6 +16,8 @@ struct Options {
   std::string scriptPath;
   std::string screenshotPath;
   std::string audioOutPath;
+  // --network-config: a file overlaying the network settings (Configs/Inspector/ConfigServer.json).
+  std::string networkConfigPath;
   bool frameStats = false;
   bool noVsync = false;
   // --window-size; 0 x 0: the largest 9:16 size that fits the display.

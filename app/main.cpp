@@ -10,6 +10,7 @@
 #include "app/FrameLoop.h"
 #include "app/Options.h"
 #include "game/Game.h"
+#include "game/core/CConfigServer.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
@@ -74,6 +75,10 @@ int Run(const app::Options& options) {
 
   std::vector<Script::Event> script;
   if (!options.scriptPath.empty() && !LoadScript(options.scriptPath, script)) return Application::ExitBadOptions;
+  if (std::string error; !options.networkConfigPath.empty() && !Cobaltfern::CConfigServer::UseFile(options.networkConfigPath, error)) {
+    std::fprintf(stderr, "cobaltfern: --network-config: %s\n", error.c_str());
+    return Application::ExitBadOptions;
+  }
 
   TakeQuitSignals();
   Random::InitState(options.seed ? *options.seed : static_cast<int>(Guid::NewGuid().bytes[0] * 65599u + 17u));

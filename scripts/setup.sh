@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libfmt-dev libglm-dev libssl-dev libgmp-dev
   libsdl2-dev libepoxy-dev libstb-dev librecast-dev
+  libcurl4-openssl-dev libcpp-httplib-dev python3
   fonts-dejavu-core libgl1-mesa-dri xvfb xauth
 )
 

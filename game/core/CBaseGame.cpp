@@ -42,11 +42,8 @@ void CBaseGame::RegisterTemplate() {
     child("UpdateScreen")->AddComponent<CUiUpdateScreen>();
     child("Singular")->AddComponent<CSingular>();
     CUiLoadingScreen::Build(root);
-    platform::GameObject* connection = child("ConnectionValidator");
-    auto* validator = connection->AddComponent<CConnectionValidator>();
-    validator->screen = platform::GameObject::Create("ConnectionScreen", &connection->transform())
-                            ->AddComponent<CConnectionScreen>();
-    child("VersionScreen")->AddComponent<CVersionScreen>();
+    CConnectionValidator::Build(root);
+    CVersionScreen::Build(root);
   });
 }
 

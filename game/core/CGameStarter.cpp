@@ -7,6 +7,7 @@
 #include "game/core/CRemoteConfigCobaltfern.h"
 #include "game/core/CVersionScreen.h"
 #include "game/core/CConnectionValidator.h"
+#include "game/services/server/CServerClientRun.h"
 #include "game/interface/CUiLoadingScreen.h"
 #include "game/services/CAnalytics.h"
 #include "game/services/CFirebase.h"
@@ -103,6 +104,7 @@ platform::Task<void> CGameStarter::StartGame() {
   CAnalytics::FirstTechnicalFlow(ETechnicalFlow::AdsManager);
 
   if (game->ConnectionValidator() != nullptr) game->ConnectionValidator()->RefreshConnection();
+  CServerClientRun::StartWhenSwitchedOn(game->gameObject());
   if (CGameSystemManager* systems = controller->GameSystemManager()) {
     systems->LoadGameSystem(EGameSystemType::Arena, false,
                             [] { CAnalytics::FirstTechnicalFlow(ETechnicalFlow::Done); });

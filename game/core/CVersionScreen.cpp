@@ -7,6 +7,13 @@
 #include <fmt/format.h>
 
 #include "engine/core/CConfigVersion.h"
+#include "engine/core/CTextTranslation.h"
+#include "game/interface/menus/MenuLook.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "engine/core/CZuvoEngine.h"
 #include "game/core/CBaseGame.h"
 #include "platform/core/Application.h"
@@ -70,13 +77,58 @@ bool CVersionScreen::IsVersionValid(std::string_view minVersion, std::string_vie
   return valid;
 }
 
+CVersionScreen* CVersionScreen::Build(platform::GameObject& parent) {
+  using platform::ui::RectTransform;
+  using namespace MenuLook;
+  RectTransform& root = platform::ui::CreateUiObject("VersionScreen", nullptr);
+  root.transform().SetParent(&parent.transform(), false);
+  auto* canvas = root.gameObject().AddComponent<platform::ui::Canvas>();
+  canvas->sortingOrder = SortingOrder;
+  root.gameObject().AddComponent<platform::ui::CanvasScaler>();
+  root.gameObject().AddComponent<platform::ui::GraphicRaycaster>();
+  auto* screen = root.gameObject().AddComponent<CVersionScreen>();
+  // Start-up stops before the gameplay root and its event system exist: the screen brings its
+  // own, live only while the screen shows, so its button takes presses.
+  platform::GameObject::Create("EventSystem", &root.transform())->AddComponent<platform::ui::EventSystem>();
+
+  Stretched("Background", root).gameObject().AddComponent<platform::ui::Image>()->SetColor(Navy);
+  RectTransform& title = Placed("Title", root, glm::vec2(0.5f, 0.62f), glm::vec2(600.0f, 100.0f));
+  AddLabel(title, 48.0f, true);
+  title.gameObject().AddComponent<ZuvoEngine::CTextTranslation>()->SetKey("Screen.Version.Title");
+  RectTransform& content = Placed("Content", root, glm::vec2(0.5f, 0.52f), glm::vec2(580.0f, 160.0f));
+  AddLabel(content, 32.0f, false, true);
+  content.gameObject().AddComponent<ZuvoEngine::CTextTranslation>()->SetKey("Screen.Version.Content");
+  platform::ui::Button* update =
+      MakeButton("ButtonUpdate", root, glm::vec2(0.5f, 0.36f), glm::vec2(400.0f, 112.0f), glm::vec2(0.0f), Positive);
+  if (auto* label = update->gameObject().GetComponentInChildren<platform::ui::Text>(true)) {
+    label->SetFontSize(38.0f);
+    label->gameObject().AddComponent<ZuvoEngine::CTextTranslation>()->SetKey("Screen.Version.Update");
+  }
+  screen->button = update;
+  return screen;
+}
+
 void CVersionScreen::Init() {
   RegisterEvents();
   SetState(false);
 }
 
-void CVersionScreen::RegisterEvents() { eventsRegistered = true; }
-void CVersionScreen::UnregisterEvents() { eventsRegistered = false; }
+void CVersionScreen::RegisterEvents() {
+  UnregisterEvents();
+  if (platform::ui::Button* b = button.Get()) {
+    listener = b->onClick.AddListener([self = platform::Ref<CVersionScreen>(this)] {
+      if (CVersionScreen* screen = self.Get()) screen->OnButtonClick();
+    });
+  }
+  eventsRegistered = true;
+}
+
+void CVersionScreen::UnregisterEvents() {
+  if (eventsRegistered) {
+    if (platform::ui::Button* b = button.Get()) b->onClick.RemoveListener(listener);
+  }
+  eventsRegistered = false;
+}
 
 void CVersionScreen::SetState(bool state) { gameObject().SetActive(state); }
 
@@ -99,7 +151,11 @@ bool CVersionScreen::ProcessVersion() {
 }
 
 void CVersionScreen::OnButtonClick() {
-  if (auto url = ZuvoEngine::CZuvoEngine::GetStoreURL()) platform::Application::OpenURL(*url);
+  if (auto url = ZuvoEngine::CZuvoEngine::GetStoreURL()) {
+    platform::Application::OpenURL(*url);
+  } else {
+    platform::Log::Warning("The store page has no address on this platform; nothing opens");
+  }
 }
 
 }  // namespace Cobaltfern

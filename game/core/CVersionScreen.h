@@ -6,11 +6,19 @@
 #include <string_view>
 
 #include "platform/core/Object.h"
+#include "platform/ui/Selectable.h"
 
 namespace Cobaltfern {
 
 class CVersionScreen : public platform::Component {
  public:
+  static constexpr int SortingOrder = 2600;  // over the loading screen, which stays up behind it
+
+  // The screen's canvas under `parent` ("VersionScreen", its store button "ButtonUpdate").
+  static CVersionScreen* Build(platform::GameObject& parent);
+
+  platform::Ref<platform::ui::Button> button;
+
   void Init();
   void RegisterEvents();
   void UnregisterEvents();
@@ -32,6 +40,7 @@ class CVersionScreen : public platform::Component {
   void OnDestroyed() override { UnregisterEvents(); }
 
  private:
+  platform::ui::ListenerId listener{};
   bool eventsRegistered = false;
 };
 

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game/core/CVersionScreen.h"
 #include "platform/core/Log.h"
+#include "platform/io/Files.h"
+#include "support/WorldFixture.h"
 
 namespace Cobaltfern {
 namespace {
@@ -61,6 +65,37 @@ TEST(VersionGate, AnApplicationVersionThatIsNoVersionCountsAsTooOldAndIsLogged) 
   EXPECT_FALSE(CVersionScreen::IsVersionValid("0.1.0", "0.99999999999.0"));
   EXPECT_EQ(log.Count(platform::LogLevel::Error, "counts as too old"), 3);
   EXPECT_EQ(log.Count(platform::LogLevel::Error, "not a whole number"), 2);
+}
+
+class VersionScreenTest : public testsupport::WorldTest {};
+
+TEST_F(VersionScreenTest, TheStoreButtonOpensTheStorePageUntilTheScreenIsGone) {
+  const std::string opened = platform::Files::Join(platform::Files::PersistentDataPath(), "sdk/opened_urls.txt");
+  platform::Files::Remove(opened);
+  platform::GameObject* root = platform::GameObject::Create("Root");
+  CVersionScreen* screen = CVersionScreen::Build(*root);
+  screen->Init();
+  EXPECT_FALSE(screen->gameObject().activeSelf());
+  screen->SetState(true);
+  platform::ui::Button* button = screen->button.Get();
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->gameObject().name(), "ButtonUpdate");
+  button->onClick.Invoke();
+  const auto lines = [&opened] {
+    const std::string text = platform::Files::ReadAllText(opened).value_or("");
+    return std::count(text.begin(), text.end(), '\n');
+  };
+  const std::string first = platform::Files::ReadAllText(opened).value_or("");
+  EXPECT_EQ(first.rfind("http", 0), 0u) << first;
+  EXPECT_EQ(lines(), 1);
+
+  screen->RegisterEvents();  // registering again holds one listener, not two
+  button->onClick.Invoke();
+  EXPECT_EQ(lines(), 2);
+  screen->UnregisterEvents();
+  button->onClick.Invoke();
+  EXPECT_EQ(lines(), 2);
+  EXPECT_EQ(button->onClick.ListenerCount(), 0);
 }
 
 }  // namespace
