@@ -19,6 +19,7 @@
 #include "game/services/notifications/CNotificationsCobaltfern.h"
 #include "game/services/store/CInAppUpdate.h"
 #include "game/services/store/CUiUpdateScreen.h"
+#include "engine/services/bundles/CBundleManager.h"
 #include "engine/services/notifications/CNotificationProviderLocal.h"
 #include "platform/core/Application.h"
 #include "platform/core/Resources.h"
@@ -47,6 +48,7 @@ void CBaseGame::RegisterTemplate() {
     validator->screen = platform::GameObject::Create("ConnectionScreen", &connection->transform())
                             ->AddComponent<CConnectionScreen>();
     child("VersionScreen")->AddComponent<CVersionScreen>();
+    child("BundleManager")->AddComponent<ZuvoEngine::CBundleManager>();
   });
 }
 
@@ -110,6 +112,11 @@ void CBaseGame::Init() {
     versionScreen->SetState(false);
   }
   if (loadingScreen != nullptr) loadingScreen->StartLoading();
+  // Asset bundles (off in the shipped engine settings): the list is read and every bundle loads.
+  if (auto* bundles = gameObject().GetComponentInChildren<ZuvoEngine::CBundleManager>()) {
+    bundles->Init();
+    bundles->LoadAllBundles();
+  }
 }
 
 platform::Routine CBaseGame::NotificationRoutine() {
