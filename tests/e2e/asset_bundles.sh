@@ -17,7 +17,7 @@ doc = {"format": "cobaltfern-bundle", "version": 1, "items": [
     {"name": "ConfigShop", "kind": "config", "data": {"price": 7}}]}
 data = json.dumps(doc).encode()
 open(sys.argv[1], "wb").write(data)
-print(zlib.crc32(data) & 0xFFFFFFFF, hashlib.md5(data).hexdigest())
+print(zlib.crc32(data) & 0xFFFFFFFF, hashlib.sha256(data).hexdigest()[:32])
 PY
 read -r crc hash < "$dir/sums"
 

@@ -27,10 +27,10 @@ std::uint32_t Crc32(std::span<const std::uint8_t> bytes) {
 std::string Hash128(std::span<const std::uint8_t> bytes) {
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int length = 0;
-  if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_md5(), nullptr) != 1 || length != 16) return {};
+  if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr) != 1 || length < 16) return {};
   std::string out;
   out.reserve(32);
-  for (unsigned int i = 0; i < length; ++i) out += fmt::format("{:02x}", digest[i]);
+  for (unsigned int i = 0; i < 16; ++i) out += fmt::format("{:02x}", digest[i]);
   return out;
 }
 

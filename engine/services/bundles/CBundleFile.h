@@ -9,7 +9,7 @@
 // A config item is read by the loader of the asset type asked for (its from_json); a template
 // item names an object template registered in the game, so a bundle never carries code. A
 // bundle is checked against its descriptor before it is opened: its size against the cap, its
-// CRC-32 and its 128-bit hash (MD5, as 32 hex digits) against the descriptor's `crc` and
+// CRC-32 and its 128-bit hash (the first half of its SHA-256, as 32 hex digits) against the descriptor's `crc` and
 // `currentHash128`. Nothing here throws; every refusal says why.
 
 #include <cstddef>
@@ -32,7 +32,7 @@ inline constexpr std::size_t kMaxBundleItems = 4096;
 inline constexpr std::size_t kMaxBundleItemName = 256;
 
 std::uint32_t Crc32(std::span<const std::uint8_t> bytes);
-// MD5 of the bytes as 32 lower-case hex digits.
+// The first 128 bits of the SHA-256 of the bytes, as 32 lower-case hex digits.
 std::string Hash128(std::span<const std::uint8_t> bytes);
 // The hash text in canonical form (32 lower-case hex digits), or nullopt when it is not one.
 std::optional<std::string> ParseHash128(std::string_view text);

@@ -17,7 +17,7 @@ TEST(CBundleFileTest, ChecksumAndHashAreTheStandardOnes) {
   const std::string digits = "123456789";
   const std::vector<std::uint8_t> bytes(digits.begin(), digits.end());
   EXPECT_EQ(Crc32(bytes), 0xCBF43926u);
-  EXPECT_EQ(Hash128({}), "d41d8cd98f00b204e9800998ecf8427e");
+  EXPECT_EQ(Hash128({}), "e3b0c44298fc1c149afbf4c8996fb924");  // SHA-256 of nothing, first half
   EXPECT_EQ(ParseHash128("D41D8CD98F00B204E9800998ECF8427E"), "d41d8cd98f00b204e9800998ecf8427e");
   EXPECT_EQ(ParseHash128("d41d8cd98f00b204e9800998ecf8427"), std::nullopt);
   EXPECT_EQ(ParseHash128("g41d8cd98f00b204e9800998ecf8427e"), std::nullopt);

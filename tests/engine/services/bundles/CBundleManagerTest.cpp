@@ -224,6 +224,25 @@ TEST_F(BundleTest, AMissingShippedBundleFailsItsLoaderAndTheRequestAborts) {
   EXPECT_EQ(log.Count(LogLevel::Warning, "Bundle 2 load ended with NetworkError"), 1);
 }
 
+TEST_F(BundleTest, StoreDeliveryIsRefusedWhenAllowedAndFetchedLikeARemoteOneWhenNot) {
+  const auto b = MakeBundle(ShopBundle(4));
+  Serve("shop.bundle", b);
+  for (bool allowPad : {true, false}) {
+    platform::Resources::OverrideJson(
+        "Configs/ConfigZuvo", std::make_shared<nlohmann::json>(nlohmann::json{
+                                  {"UseBundles", true}, {"BundleOfflineMode", false}, {"AllowBundlePAD", allowPad}}));
+    platform::World::Reset();
+    SetBundleList({Descriptor(1, "shop.bundle", b, ServerUrl(), "PlayDelivery")});
+    CBundleManager* manager = MakeManager();
+    LogCapture log;
+    auto request = manager->LoadAllBundles();
+    ASSERT_TRUE(RunUntilDone(*request));
+    EXPECT_EQ(request->Failed(), allowPad);
+    EXPECT_EQ(log.Count(LogLevel::Error, "PAD není zapnutý"), allowPad ? 1 : 0);
+    EXPECT_EQ(manager->IsBundleLoaded(1), !allowPad);
+  }
+}
+
 TEST_F(BundleTest, SizesCountASharedDependencyOnce) {
   const auto b = MakeBundle(ShopBundle());
   nlohmann::json shared = Descriptor(3, "shared.bundle", b, ServerUrl());
