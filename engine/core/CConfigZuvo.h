@@ -17,9 +17,9 @@ class CConfigZuvo : public CScriptableSingleton<CConfigZuvo> {
   static constexpr const char* AssetPath = "Configs";
 
   std::vector<std::string> NonBundledScenes;
-  bool UseBundles = true;
+  bool UseBundles = false;
   bool BundleOfflineMode = true;
-  bool AllowBundlePAD = true;
+  bool AllowBundlePAD = false;
   bool EnableLogs = false;
   bool EnableTestMaterials = false;
   float AsyncBundleAssetLoadDelay = 1.0f;

@@ -40,8 +40,10 @@ struct CSingletonAttribute {
       : name(std::move(pName)), bundleId(pBundleId), bundledName(std::move(pBundledName)), persistant(pPersistant) {}
 };
 
-// The asset-bundle manager. Asset bundles are dormant in this game; no singleton uses one.
+// The asset-bundle manager (engine/services/bundles). No singleton of this game names a bundle.
 class CBundleManager;
+// A new object from the template item `name` of bundle `bundleId`; null (logged) when there is none.
+platform::GameObject* InstantiateBundledTemplate(CBundleManager* manager, int bundleId, const std::string& name);
 
 template <class T>
 concept HasSingletonAttribute = requires {
@@ -191,12 +193,16 @@ class CSingleton : public platform::Component {
                              TypeFullName<T>(), attribute.name);
         return false;
       }
+    } else if (pBundleManager != nullptr) {
+      object = InstantiateBundledTemplate(pBundleManager, attribute.bundleId, attribute.bundledName);
+      if (object == nullptr) {
+        platform::Log::Error("Singleton {}: the template \"{}\" of asset bundle {} can't be loaded from the bundle",
+                             TypeFullName<T>(), attribute.bundledName, attribute.bundleId);
+        return false;
+      }
     } else {
-      // Templates in asset bundles need the bundle manager, which this game does not run.
-      platform::Log::Error(
-          "Singleton {}: the template \"{}\" of asset bundle {} can't be loaded {}", TypeFullName<T>(),
-          attribute.bundledName, attribute.bundleId,
-          pBundleManager == nullptr ? "without a bundle manager" : "because asset bundles are not available");
+      platform::Log::Error("Singleton {}: the template \"{}\" of asset bundle {} can't be loaded without a bundle manager",
+                           TypeFullName<T>(), attribute.bundledName, attribute.bundleId);
       return false;
     }
     if (!s.instance) {

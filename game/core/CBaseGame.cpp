@@ -19,6 +19,7 @@
 #include "game/services/notifications/CNotificationsCobaltfern.h"
 #include "game/services/store/CInAppUpdate.h"
 #include "game/services/store/CUiUpdateScreen.h"
+#include "engine/services/bundles/CBundleManager.h"
 #include "engine/services/notifications/CNotificationProviderLocal.h"
 #include "platform/core/Application.h"
 #include "platform/core/Resources.h"
@@ -44,6 +45,7 @@ void CBaseGame::RegisterTemplate() {
     CUiLoadingScreen::Build(root);
     CConnectionValidator::Build(root);
     CVersionScreen::Build(root);
+    child("BundleManager")->AddComponent<ZuvoEngine::CBundleManager>();
   });
 }
 
@@ -107,6 +109,11 @@ void CBaseGame::Init() {
     versionScreen->SetState(false);
   }
   if (loadingScreen != nullptr) loadingScreen->StartLoading();
+  // Asset bundles (off in the shipped engine settings): the list is read and every bundle loads.
+  if (auto* bundles = gameObject().GetComponentInChildren<ZuvoEngine::CBundleManager>()) {
+    bundles->Init();
+    bundles->LoadAllBundles();
+  }
 }
 
 platform::Routine CBaseGame::NotificationRoutine() {
