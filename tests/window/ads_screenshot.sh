@@ -21,6 +21,10 @@ shot banner banner 150 "$where" "${size[@]}"
 no_failed_lines banner
 grep -q '"display_banner":true' "$dir/banner/sdk/ads.jsonl" || fail "the banner was not displayed"
 
+# The run ended at its --frames limit: the game first went to the background, as a phone's does.
+[ "$(tail -n 2 "$dir/banner/sdk/ads.jsonl" | tr -d '\n')" = '{"on_application_pause":true}{"set_pause_game":true}' ] ||
+  fail "the run's end did not pause the game first: $(tail -n 2 "$dir/banner/sdk/ads.jsonl")"
+
 bar="$(colour banner 225 4)"
 plain_bottom="$(colour plain 225 4)"
 echo "bottom edge: with the banner $bar, without $plain_bottom"
