@@ -24,7 +24,8 @@
 //
 // Events are raised later, never inside the call that asked, and on a service thread, as the
 // real SDK raises them on threads of its own; listeners must bring them to the main thread.
-// Calls may come from any thread.
+// Calls may come from any thread, except the two shows: a shown ad covers the game, which is the
+// main thread's (as the game's ads manager calls them).
 
 #include <functional>
 #include <optional>
