@@ -40,7 +40,7 @@ void CBaseGame::RegisterTemplate() {
     child("AdsManager")->AddComponent<CAdsManagerCobaltfern>();
     CUiSimpleTooltip::Build(root);
     child("InAppUpdate")->AddComponent<CInAppUpdate>();
-    child("UpdateScreen")->AddComponent<CUiUpdateScreen>();
+    CUiUpdateScreen::Build(root);
     child("Singular")->AddComponent<CSingular>();
     CUiLoadingScreen::Build(root);
     CConnectionValidator::Build(root);

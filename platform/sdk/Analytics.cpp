@@ -99,9 +99,16 @@ bool IsAnalyticsCollectionEnabled() { return S().collectionEnabled.load(); }
 namespace Crashlytics {
 
 void SetUserId(const std::string& id) {
-  std::lock_guard lock(S().crashMutex);
-  S().crashUserId = id;
+  {
+    std::lock_guard lock(S().crashMutex);
+    S().crashUserId = id;
+  }
+  nlohmann::ordered_json line;
+  line["set_user_id"] = id;
+  detail::AppendJsonLine(RecordsFilePath(), line);
 }
+
+std::string RecordsFilePath() { return detail::SdkFilePath("crashlytics.jsonl"); }
 
 std::string UserId() {
   std::lock_guard lock(S().crashMutex);

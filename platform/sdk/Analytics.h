@@ -48,8 +48,10 @@ bool IsAnalyticsCollectionEnabled();
 
 namespace Crashlytics {
 
-// The id that crash reports would carry; empty until set.
+// The id that crash reports would carry; empty until set. Each id set is written to
+// <data>/sdk/crashlytics.jsonl as {"set_user_id": ID}.
 void SetUserId(const std::string& id);
+std::string RecordsFilePath();  // <data>/sdk/crashlytics.jsonl
 std::string UserId();
 
 }  // namespace Crashlytics

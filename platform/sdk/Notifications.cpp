@@ -11,6 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/MainThread.h"
 #include "platform/core/World.h"
+#include "platform/io/Files.h"
 #include "platform/sdk/SdkSupport.h"
 
 namespace platform::sdk::Notifications {
@@ -20,12 +21,47 @@ constexpr PermissionStatus kAllStatuses[] = {
     PermissionStatus::NotRequested, PermissionStatus::Allowed,        PermissionStatus::Denied,
     PermissionStatus::DeniedDontAskAgain, PermissionStatus::RequestPending, PermissionStatus::NotificationsBlockedForApp};
 
-PermissionStatus& Permission() {
-  static PermissionStatus permission = [] {
-    World::AddResetHook([] { Permission() = PermissionStatus::NotRequested; });
-    return PermissionStatus::NotRequested;
+// The permission as the device keeps it, across runs: <data>/sdk/notifications_permission.json,
+// read on first use in a run (and again after World::Reset), written at each answer.
+std::optional<PermissionStatus>& Kept() {
+  static std::optional<PermissionStatus> kept = [] {
+    World::AddResetHook([] { Kept().reset(); });
+    return std::optional<PermissionStatus>();
   }();
-  return permission;
+  return kept;
+}
+
+PermissionStatus ReadKeptPermission() {
+  const std::string path = PermissionFilePath();
+  std::string error;
+  const std::optional<nlohmann::json> file = detail::ReadServiceFile(path, error);
+  if (!file) {
+    if (!error.empty()) Log::Error("Notification service: {} {}; the permission was never asked for", path, error);
+    return PermissionStatus::NotRequested;
+  }
+  auto it = file->find("permission");
+  const std::string name = it == file->end() ? std::string() : it->is_string() ? it->get<std::string>() : it->dump();
+  for (PermissionStatus status : kAllStatuses) {
+    if (name == PermissionStatusName(status) && status != PermissionStatus::RequestPending) return status;
+  }
+  Log::Error("Notification service: no kept permission in {}; the permission was never asked for", path);
+  return PermissionStatus::NotRequested;
+}
+
+PermissionStatus Permission() {
+  if (!Kept()) Kept() = ReadKeptPermission();
+  return *Kept();
+}
+
+void KeepPermission(PermissionStatus status) {
+  Kept() = status;
+  nlohmann::ordered_json doc;
+  doc["permission"] = PermissionStatusName(status);
+  const std::string folder = Files::Join(Files::PersistentDataPath(), "sdk");
+  if (!Files::DirectoryExists(folder)) Files::CreateDirectory(folder);
+  if (!Files::WriteAllTextAtomic(PermissionFilePath(), doc.dump())) {
+    Log::Error("Notification service: could not keep the permission in {}", PermissionFilePath());
+  }
 }
 
 // The answer a request gets: denied on the desktop unless the service file says otherwise.
@@ -78,6 +114,7 @@ const char* PermissionStatusName(PermissionStatus status) {
 
 std::string RecordsFilePath() { return detail::SdkFilePath("notifications.jsonl"); }
 std::string ServiceFilePath() { return detail::SdkFilePath("notifications.json"); }
+std::string PermissionFilePath() { return detail::SdkFilePath("notifications_permission.json"); }
 
 void RegisterChannel(const Channel& channel) {
   nlohmann::ordered_json record;
@@ -99,7 +136,7 @@ PermissionRequest::PermissionRequest() : status(std::make_shared<PermissionStatu
   detail::RunOnServiceThread([this, answer] {
     MainThread::Post([target = status, answer] {
       *target = answer;
-      Permission() = answer;
+      KeepPermission(answer);
       nlohmann::ordered_json record;
       record["status"] = PermissionStatusName(answer);
       Record("permission_request", record);

@@ -4,7 +4,10 @@
 //
 // The desktop has no notification service, so the permission is denied unless the service is
 // told otherwise in <data>/sdk/notifications.json, read when a request is made:
-//   {"permission": "Allowed"}      (any PermissionStatus name)
+//   {"permission": "Allowed"}      (any PermissionStatus name but RequestPending)
+// The answer is kept across runs, as a device keeps it, in
+// <data>/sdk/notifications_permission.json (the same shape; NotRequested until a request was
+// answered): a later run that finds it Allowed posts without asking again.
 // A file that is no JSON object, or is over the limits of platform/io/Json.h, is logged and the
 // service answers as with no file.
 // Every call goes to <data>/sdk/notifications.jsonl, one JSON object a line:
@@ -26,6 +29,7 @@ const char* PermissionStatusName(PermissionStatus status);
 
 std::string RecordsFilePath();  // <data>/sdk/notifications.jsonl
 std::string ServiceFilePath();  // <data>/sdk/notifications.json
+std::string PermissionFilePath();  // <data>/sdk/notifications_permission.json
 
 struct Channel {
   std::string id;

@@ -1,16 +1,24 @@
 #pragma once
-// Stand-in for the store's in-app update service.
+// Stand-in for the store's in-app update service (the in-app review service beside it is in
+// StoreReview.h; both read the one store file).
 //
 // The desktop build is not installed from a store: the update information says that no update
 // is available. For tests and scripted runs the service can be told otherwise in
-// <data>/sdk/store_update.json, read when the information is asked for:
-//   {"availability": "UpdateAvailable", "info_fails": true}
-// A file that is no JSON object, or is over the limits of platform/io/Json.h, is logged and the
-// service answers as with no file.
-// Even then nothing is ever downloaded or installed here: a started update ends Failed and
-// completing one answers ErrorApiNotAvailable. Every call goes to <data>/sdk/store_update.jsonl:
+// <data>/sdk/store.json, read when the information is asked for and when an update starts:
+//   {"availability": "UpdateAvailable", "info_fails": true,
+//    "download": {"total_bytes": 10485760, "frames": 60, "end_state": "Downloaded"}}
+// `availability` is an UpdateAvailability name; `info_fails` makes the information request fail.
+// `download` is what a started update does: it downloads `total_bytes` (0 to 2^64 - 1) evenly
+// over `frames` frames (1 to 36000), status Downloading, then ends in `end_state` (an
+// AppUpdateStatus name other than Pending and Downloading). Without `download` a started update
+// ends Failed at once, nothing downloaded. A value out of range or of the wrong kind is logged
+// and its default used. A file that is no JSON object, or is over the limits of
+// platform/io/Json.h, is logged and the service answers as with no file.
+// Nothing is ever installed here: completing an update answers ErrorApiNotAvailable.
+// Every call goes to <data>/sdk/store.jsonl, one JSON object a line:
 //   {"get_update_info": {"successful": true, "availability": "UpdateNotAvailable"}}
-//   {"start_update": {"type": "Flexible", "status": "Failed"}}
+//   {"start_update": {"type": "Flexible", "availability": ..., "total_bytes": N, "frames": N, "status": END}}
+//   {"update_ended": {"status": END, "bytes_downloaded": N}}
 //   {"complete_update": {"error": "ErrorApiNotAvailable"}}
 // Operations finish in a later frame (answered on a service thread, completed on the main
 // thread); callers poll them once per frame.
@@ -32,8 +40,8 @@ const char* UpdateAvailabilityName(UpdateAvailability value);
 const char* AppUpdateStatusName(AppUpdateStatus value);
 const char* AppUpdateErrorCodeName(AppUpdateErrorCode value);
 
-std::string RecordsFilePath();  // <data>/sdk/store_update.jsonl
-std::string ServiceFilePath();  // <data>/sdk/store_update.json
+std::string RecordsFilePath();  // <data>/sdk/store.jsonl
+std::string ServiceFilePath();  // <data>/sdk/store.json
 
 struct AppUpdateInfo {
   UpdateAvailability availability = UpdateAvailability::Unknown;
@@ -65,6 +73,7 @@ class AppUpdateRequest {
 
  private:
   friend class AppUpdateManager;
+  friend struct DownloadStep;
   bool done = false;
   AppUpdateStatus status = AppUpdateStatus::Pending;
   float downloadProgress = 0.0f;

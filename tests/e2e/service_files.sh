@@ -31,14 +31,14 @@ mkdir -p "$data/sdk"
 { printf '{"values": {"GameMinVersion": '; deep_array; printf '}}'; } > "$data/sdk/remote_config.json"
 { printf '{"permission": '; deep_array; printf '}'; } > "$data/sdk/notifications.json"
 { printf '{"info_update_error": '; deep_array; printf '}'; } > "$data/sdk/consent.json"
-{ printf '{"availability": '; deep_array; printf '}'; } > "$data/sdk/store_update.json"
+{ printf '{"availability": '; deep_array; printf '}'; } > "$data/sdk/store.json"
 for _ in $(seq 1 20000); do printf '{"a":'; done > "$data/sdk/ads.json"
 { printf '{"notifications": '; deep_array; printf '}'; } > "$data/notifications_data.txt"
 run "$data"
 for service in "Remote config service: $data/sdk/remote_config.json" \
                "Notification service: $data/sdk/notifications.json" \
                "Consent service: $data/sdk/consent.json" \
-               "Store update service: $data/sdk/store_update.json" \
+               "Store update service: $data/sdk/store.json" \
                "Ad mediation service: $data/sdk/ads.json"; do
   logged "$data" "$service is refused: nested deeper than 64 levels"
 done
@@ -52,7 +52,7 @@ logged "$data" "Notification permission Denied"
 data="$dir/numbers"
 mkdir -p "$data"
 entry() { printf '{"Id":%s,"Title":"T","Body":"B","SmallIconName":"s","LargeIconName":"l","TriggerEpochTime":%s}' "$1" "$2"; }
-printf '{"notifications":[%s,%s,%s]}' "$(entry 1e20 4000000000)" "$(entry 3 1e300)" "$(entry 9 4000000000)" \
+printf '{"notifications":[%s,%s,%s]}' "$(entry 1e20 3000000000)" "$(entry 3 1e300)" "$(entry 9 3000000000)" \
   > "$data/notifications_data.txt"
 echo "at 250 focus-lost" > "$dir/focus.script"
 run "$data" --script "$dir/focus.script"

@@ -32,6 +32,10 @@ constexpr std::int64_t kLatestTriggerTime =
 constexpr std::int64_t kEarliestTriggerTime =
     std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::duration::min()).count();
 
+// No schedule puts a reminder further from now than the longest delay it takes (a 32-bit count
+// of seconds, about 68 years): a later time in the file is no reminder of this game.
+constexpr std::int64_t kHorizonSeconds = std::numeric_limits<std::int32_t>::max();
+
 // A number member that must be a whole number in [min, max]; nothing (the reason in `error`)
 // when it is not.
 template <class Int>
@@ -87,6 +91,9 @@ std::optional<std::vector<CDetailedNotificationDataLocal>> CLocalNotificationSer
     const nlohmann::json& root = *parsed;
     if (root.is_null()) return std::nullopt;
     CSerializedData data;
+    const std::int64_t horizon =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count() +
+        kHorizonSeconds;
     std::size_t index = 0;
     for (const nlohmann::json& item : root.at("notifications")) {
       CSerializedNotification n;
@@ -95,7 +102,10 @@ std::optional<std::vector<CDetailedNotificationDataLocal>> CLocalNotificationSer
       const auto time = id ? NumberMember<std::int64_t>(item, "TriggerEpochTime", kEarliestTriggerTime,
                                                         kLatestTriggerTime, error)
                            : std::nullopt;
-      if (!id || !time) {
+      if (time && *time > horizon) {
+        error = fmt::format("\"TriggerEpochTime\" {} is more than {} s from now", *time, kHorizonSeconds);
+      }
+      if (!id || !time || *time > horizon) {
         // One entry out of range is dropped; the others still fire.
         platform::Log::Error("Notifications: pending notification {} in {} is dropped: {}", index, path, error);
         ++index;

@@ -32,6 +32,8 @@ class CLocalNotificationSerializer {
   // Writes the list, replacing the file; a failure is logged and changes nothing in memory.
   void Serialize(const std::vector<ZuvoEngine::CDetailedNotificationDataLocal>& notifications) const;
   // The list in the file; none when there is no file (silently) or it cannot be read (logged).
+  // An entry with a number out of range, or due further from now than any schedule reaches
+  // (2^31 - 1 s), is dropped with a log line; the others are read.
   std::optional<std::vector<ZuvoEngine::CDetailedNotificationDataLocal>> Deserialize() const;
 
   static std::vector<CSerializedNotification> GetSerializableNotifications(

@@ -3,7 +3,9 @@
 #include <charconv>
 #include <string>
 #include <system_error>
+#include <utility>
 
+#include "engine/services/review/CNativeRateUsDialog.h"
 #include "game/core/CBaseGame.h"
 #include "game/core/CConfigSingleAssets.h"
 #include "game/core/CGameController.h"
@@ -127,9 +129,11 @@ void CUiArenaTriggerCrossPromo::OnArenaEnter(int level) {
 // ---- rate us ---------------------------------------------------------------------------------
 
 CUiArenaTriggerRateUs::CUiArenaTriggerRateUs() {
-  // The desktop has no store review flow: the prompt never answers, so nothing is recorded.
-  showNativeRateUs = [](NativeReviewAnswer) {
-    platform::Log::Info("CUiArenaTriggerRateUs: the store review prompt is asked for (no store here)");
+  // The store's review flow, run by the system review dialog beside this trigger.
+  showNativeRateUs = [this](NativeReviewAnswer answer) {
+    auto* dialog = gameObject().GetComponent<ZuvoEngine::CNativeRateUsDialog>();
+    if (dialog == nullptr) dialog = gameObject().AddComponent<ZuvoEngine::CNativeRateUsDialog>();
+    dialog->TryShow(std::move(answer));
   };
 }
 

@@ -1,20 +1,33 @@
 #pragma once
-// The progress screen of a flexible store update: a slider from 0 to 1 and the downloaded and
-// total sizes. Shown only between the start of a flexible download and its end.
-//
-// Until the UI toolkit's slider and label are in, the screen keeps the slider value and the
-// label text itself and shows or hides through its object's active flag.
+// The progress screen of a flexible store update: a bar (a slider from 0 to 1) and a label with
+// the downloaded and total sizes ("3.5MB / 10MB"). Shown only between the start of a flexible
+// download and its end. The download runs in the background, so the screen takes no presses:
+// the game goes on under it.
 
 #include <cstdint>
 #include <string>
 
+#include "engine/presentation/ui/CUiText.h"
 #include "platform/core/Component.h"
+
+namespace platform::ui {
+class Slider;
+}
 
 namespace Cobaltfern {
 
 class CUiUpdateScreen : public platform::Component {
  public:
-  void Init() { SetVisible(false); }
+  static constexpr int SortingOrder = 1500;
+
+  // Builds the screen's objects (canvas, panel, bar, label) under `parent`.
+  static CUiUpdateScreen* Build(platform::GameObject& parent);
+
+  // Set by Build.
+  platform::Ref<platform::ui::Slider> slider;
+  ZuvoEngine::CUiText label;
+
+  void Init();
   void StartUpdate() { SetVisible(true); }
   void Release() { SetVisible(false); }
   // Slider at `progress`; label "<downloaded> / <total>" in megabytes.
@@ -24,14 +37,11 @@ class CUiUpdateScreen : public platform::Component {
   static std::string ConvertToMegabytes(std::uint64_t bytes);
 
   bool IsShown() const { return gameObject().activeSelf(); }
-  float SliderValue() const { return slider; }
-  const std::string& LabelText() const { return label; }
+  float SliderValue() const;
+  const std::string& LabelText() const { return label.Text(); }
 
  private:
   void SetVisible(bool visible) { gameObject().SetActive(visible); }
-
-  float slider = 0.0f;
-  std::string label;
 };
 
 }  // namespace Cobaltfern

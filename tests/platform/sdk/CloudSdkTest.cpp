@@ -193,8 +193,12 @@ TEST_F(CloudSdkTest, AnalyticsWritesOneLinePerCallInOrder) {
             "{\"event\":\"Many\",\"params\":{\"z\":\"last?\",\"a\":5,\"value\":0.25}}\n"
             "{\"event\":\"After\",\"params\":{}}\n");
 
+  platform::Files::Remove(Crashlytics::RecordsFilePath());
   Crashlytics::SetUserId("player1");
-  EXPECT_EQ(Crashlytics::UserId(), "player1");
+  Crashlytics::SetUserId("player2");
+  EXPECT_EQ(Crashlytics::UserId(), "player2");
+  EXPECT_EQ(platform::Files::ReadAllText(Crashlytics::RecordsFilePath()).value_or(""),
+            "{\"set_user_id\":\"player1\"}\n{\"set_user_id\":\"player2\"}\n");
 }
 
 TEST_F(CloudSdkTest, AttributionRecordsStartUserIdAndRevenueAfterTheStart) {

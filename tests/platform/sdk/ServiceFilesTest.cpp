@@ -70,7 +70,7 @@ class ServiceFilesTest : public testsupport::WorldTest {
            return std::string(ConsentStatusName(ConsentInformation::Status()));
          },
          "NotRequired", "Required"},
-        {"store_update.json", &StoreUpdate::ServiceFilePath, R"("availability": "UpdateAvailable")",
+        {"store.json", &StoreUpdate::ServiceFilePath, R"("availability": "UpdateAvailable")",
          [] {
            auto operation = StoreUpdate::AppUpdateManager().GetAppUpdateInfo();
            Frames(2);

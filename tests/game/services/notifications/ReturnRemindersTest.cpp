@@ -41,6 +41,7 @@ class ReturnRemindersTest : public testsupport::WorldTest {
     Files::Remove(CLocalNotificationSerializer::FilePath());
     Files::Remove(NotificationsSdk::RecordsFilePath());
     Files::Remove(NotificationsSdk::ServiceFilePath());
+    Files::Remove(NotificationsSdk::PermissionFilePath());
     ZuvoEngine::CSingleton<ZuvoEngine::CTranslation>::Instance()->SetLanguage("en");
   }
 
@@ -155,6 +156,82 @@ TEST_F(ReturnRemindersTest, WithThePermissionAFocusLossPostsOnTheChannelAndFocus
   EXPECT_TRUE(lines[1].contains("cancel_all_displayed"));
   // The pending list stays for the next focus loss.
   EXPECT_EQ(service.provider->PendingNotifications().size(), 3u);
+}
+
+// The posts in the notification service's records: (id, fire time) in order.
+std::vector<std::pair<int, std::int64_t>> Posts() {
+  std::vector<std::pair<int, std::int64_t>> posts;
+  for (const nlohmann::json& line : ReadLines(NotificationsSdk::RecordsFilePath())) {
+    if (line.contains("post")) posts.emplace_back(line["post"]["id"], line["post"]["fire_time_unix"]);
+  }
+  return posts;
+}
+
+TEST_F(ReturnRemindersTest, TheListAndFileHoldAcrossFocusChangesAndRunsAndAReminderBeyondTheHorizonIsDropped) {
+  AllowPosting();
+  const std::int64_t now = CNotificationProviderLocal::CurrentEpochTime();
+  auto entry = [](int id, std::int64_t time) {
+    return R"({"Id":)" + std::to_string(id) + R"(,"Title":"T","Body":"B","SmallIconName":"s","LargeIconName":"l",)" +
+           R"("TriggerEpochTime":)" + std::to_string(time) + "}";
+  };
+  // An earlier run's Day reminder, another game reminder due soon, one as far ahead as a
+  // schedule can reach, and one dated 2200: beyond any delay the game schedules.
+  const std::int64_t farthest = now + 2147483647 - 1000;
+  ASSERT_TRUE(Files::WriteAllText(CLocalNotificationSerializer::FilePath(),
+                                  R"({"notifications":[)" + entry(2, now + 50) + "," + entry(9, now + 1000) + "," +
+                                      entry(7, 7258118400) + "," + entry(8, farthest) + "]}"));
+  platform::LogCapture log;
+  Service service = Build();
+  EXPECT_EQ(log.Count(platform::LogLevel::Error, R"("TriggerEpochTime" 7258118400 is more than 2147483647 s from now)"), 1);
+  ASSERT_EQ(service.provider->PendingNotifications().size(), 3u);
+
+  auto* root = platform::GameObject::Create("_BaseGame")->AddComponent<Runner>();
+  root->StartRoutine(PermissionThenSchedule(service.notifications.get()));
+  Frames(4);
+  ASSERT_TRUE(service.notifications->NotificationsPermitted());
+
+  Files::Remove(NotificationsSdk::RecordsFilePath());
+  service.notifications->OnApplicationFocus(false);
+  const auto posted = Posts();
+  std::vector<int> ids;
+  for (const auto& [id, time] : posted) ids.push_back(id);
+  EXPECT_EQ(ids, (std::vector<int>{9, 2, 3, 4, 8}));
+  ASSERT_EQ(posted.size(), 5u);
+  EXPECT_NEAR(static_cast<double>(posted[0].second), static_cast<double>(now + 1000), 2.0);
+  EXPECT_NEAR(static_cast<double>(posted[4].second), static_cast<double>(farthest), 2.0);
+  const std::string saved = Files::ReadAllText(CLocalNotificationSerializer::FilePath()).value_or("");
+  EXPECT_EQ(ReadPendingFile()["notifications"].size(), 5u);
+
+  // Back in front: everything on the device is cancelled, nothing in the list. Away again: the
+  // same moments are posted and saved, not pushed back.
+  service.notifications->OnApplicationFocus(true);
+  Files::Remove(NotificationsSdk::RecordsFilePath());
+  service.notifications->OnApplicationFocus(false);
+  const auto again = Posts();
+  ASSERT_EQ(again.size(), 5u);
+  for (std::size_t i = 0; i < again.size(); ++i) {
+    EXPECT_EQ(again[i].first, posted[i].first);
+    EXPECT_NEAR(static_cast<double>(again[i].second), static_cast<double>(posted[i].second), 1.0);
+  }
+  EXPECT_EQ(Files::ReadAllText(CLocalNotificationSerializer::FilePath()).value_or(""), saved);
+
+  // The next run: the device kept the permission, so it is not asked again (a request would now
+  // be refused), and the start's schedule moves only the three reminders.
+  Files::Remove(NotificationsSdk::ServiceFilePath());
+  platform::World::Reset();
+  Files::Remove(NotificationsSdk::RecordsFilePath());
+  Service next = Build();
+  auto* nextRoot = platform::GameObject::Create("_BaseGame")->AddComponent<Runner>();
+  nextRoot->StartRoutine(PermissionThenSchedule(next.notifications.get()));
+  Frames(4);
+  EXPECT_TRUE(next.notifications->NotificationsPermitted());
+  next.notifications->OnApplicationFocus(false);
+  for (const nlohmann::json& line : ReadLines(NotificationsSdk::RecordsFilePath())) {
+    EXPECT_FALSE(line.contains("permission_request")) << line;
+  }
+  ids.clear();
+  for (const auto& [id, time] : Posts()) ids.push_back(id);
+  EXPECT_EQ(ids, (std::vector<int>{9, 2, 3, 4, 8}));
 }
 
 TEST_F(ReturnRemindersTest, ABrokenFileLogsOneErrorAndStartsEmptyAndNoFileIsSilent) {
