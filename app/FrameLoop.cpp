@@ -177,6 +177,22 @@ bool TakeScreenshot(platform::IRenderer& renderer, const std::string& path) {
   return true;
 }
 
+// The temporary render textures still held at the ends of frames, for --frame-stats: a steady
+// frame gives back all it takes, so what stays is what the game keeps on purpose (a menu's frozen
+// background).
+struct HeldTextures {
+  int most = 0;
+  int last = 0;
+  void Add(int held) {
+    most = std::max(most, held);
+    last = held;
+  }
+  void Print() const {
+    std::printf("render-textures: held at a frame's end: at most %d, %d after the last\n", most, last);
+    std::fflush(stdout);
+  }
+};
+
 }  // namespace
 
 int RunHeadless(const Options& options, std::vector<platform::Script::Event> script) {
@@ -187,6 +203,7 @@ int RunHeadless(const Options& options, std::vector<platform::Script::Event> scr
   Script::Runner runner(std::move(script));
   std::optional<FrameStats> stats;
   if (options.frameStats) stats.emplace();
+  HeldTextures held;
   const auto limit = FrameLimit(options);
   if (!StartAudio(options, false)) {
     TearDown();  // no frame ran: nothing to save
@@ -210,11 +227,13 @@ int RunHeadless(const Options& options, std::vector<platform::Script::Event> scr
     audio::AudioSystem::Mix(Time::unscaledDeltaTime());
     ran = frame;
     if (stats) stats->Add(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    held.Add(renderer.Stats().texturesInUse);
   }
   runner.Finish(ran);
   QuitPath();
   const int code = FinishAudio(Application::ExitCodeRequested());
   if (stats) stats->Print();
+  if (stats) held.Print();
   return code;
 }
 
@@ -248,6 +267,7 @@ int RunWindowed(const Options& options, std::vector<platform::Script::Event> scr
   Script::Runner runner(std::move(script));
   std::optional<FrameStats> stats;
   if (options.frameStats) stats.emplace();
+  HeldTextures held;
   const auto limit = FrameLimit(options);
   if (!StartAudio(options, true)) {
     TearDown();  // no frame ran: nothing to save
@@ -294,6 +314,7 @@ int RunWindowed(const Options& options, std::vector<platform::Script::Event> scr
       audio::AudioSystem::Mix(Time::unscaledDeltaTime());
     }
     ran = frame;
+    held.Add(renderer->Stats().texturesInUse);
     const bool lastFrame = limit && frame == *limit;
     if (lastFrame && !options.screenshotPath.empty() && !TakeScreenshot(*renderer, options.screenshotPath)) {
       Application::Fail(Application::ExitCouldNotRun, "The run's screenshot was not written");
@@ -315,6 +336,7 @@ int RunWindowed(const Options& options, std::vector<platform::Script::Event> scr
   QuitPath();
   const int code = FinishAudio(Application::ExitCodeRequested());
   if (stats) stats->Print();
+  if (stats) held.Print();
   return code;
 }
 

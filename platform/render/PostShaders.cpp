@@ -140,8 +140,15 @@ uniform float _BloomIntensity = 1.0;
 uniform sampler2D _DoFMask;
 uniform sampler2D _DoFBlur;
 #endif
+#ifdef _SIMPLE_COLOR_GRADE
+// Identity unless the grade hands its matrix over (then its own pass is skipped).
+uniform mat4 _ColorMatrix;
+#endif
 vec4 ComposeColor() {
   vec4 c = texture(_MainTex, v_Uv);
+#ifdef _SIMPLE_COLOR_GRADE
+  c.rgb = clamp((vec4(c.rgb, 1.0) * _ColorMatrix).rgb, 0.0, 1.0);
+#endif
 #ifdef _DOF_ENABLED
   float mask = texture(_DoFMask, v_Uv).r;
   c.rgb = mix(c.rgb, texture(_DoFBlur, v_Uv).rgb, mask);

@@ -269,6 +269,7 @@ void IRenderer::EndFrame() {
   stats_ = {};
   Submit(frame_);
   RenderTextures::EndFrame();
+  stats_.texturesInUse = RenderTextures::InUseCount();
 }
 
 }  // namespace platform

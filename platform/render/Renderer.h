@@ -196,6 +196,9 @@ struct FrameStats {
   int triangles = 0;
   int uploads = 0;         // meshes and textures uploaded this frame
   int hidden = 0;          // draws skipped: wholly outside their camera's view
+  // Temporary render textures still held when the frame ended (after the pool aged): what the
+  // game keeps from one frame to the next, such as a menu's frozen background.
+  int texturesInUse = 0;
 };
 
 class IRenderer {

@@ -29,31 +29,66 @@ void main() {
 }
 )";
 
-constexpr const char* kStandardFragment = R"(
-in vec3 v_Normal;
-in vec4 v_Color;
-in vec2 v_Uv;
-in vec3 v_ObjectPosition;
-out vec4 o_Color;
+// The lit shader. The light is directional and the surfaces are diffuse, so the colour is
+// worked out at the vertices: what a point shows without direct light and what the direct light
+// adds to it where it all arrives. The colour mask and the hit flash blend towards fixed colours,
+// which keeps the result linear in the share of the light that reaches the point, so the
+// fragment only looks that share up in the shadow map (at a position the vertices give too: the
+// light's projection is orthographic).
+constexpr const char* kStandardVertex = R"(
+layout(location = 0) in vec3 a_Position;
+layout(location = 1) in vec3 a_Normal;
+layout(location = 2) in vec4 a_Color;
+uniform mat4 u_Model;
+uniform mat4 u_ViewProjection;
 uniform vec4 _TintColor = vec4(1.0);
 uniform float _HitParameter = 0.0;
 uniform vec4 _ColorMask = vec4(0.0);
 uniform vec3 u_LightDirection;
 uniform vec3 u_LightColor;
 uniform vec3 u_Ambient;
-in vec3 v_WorldPosition;
-uniform sampler2DShadow u_ShadowMap;
 uniform mat4 u_ShadowMatrix;
+out vec3 v_Unlit;
+out vec3 v_Direct;
+out float v_Alpha;
+out vec3 v_ShadowCoord;
+#ifdef _DISSOLVE
+out vec3 v_ObjectPosition;
+#endif
+void main() {
+  vec4 world = u_Model * vec4(a_Position, 1.0);
+  vec4 base = a_Color * _TintColor;
+  float diffuse = max(dot(normalize(mat3(u_Model) * a_Normal), u_LightDirection), 0.0);
+  float mask = clamp(_ColorMask.a, 0.0, 1.0);
+  float hit = clamp(_HitParameter, 0.0, 1.0);
+  float keep = (1.0 - mask) * (1.0 - hit);
+  v_Unlit = base.rgb * u_Ambient * keep + _ColorMask.rgb * (mask * (1.0 - hit)) + vec3(hit);
+  v_Direct = base.rgb * u_LightColor * (diffuse * keep);
+  v_Alpha = base.a;
+  vec4 shadow = u_ShadowMatrix * world;
+  v_ShadowCoord = shadow.xyz / shadow.w * 0.5 + 0.5;
+#ifdef _DISSOLVE
+  v_ObjectPosition = a_Position;
+#endif
+  gl_Position = u_ViewProjection * world;
+}
+)";
+
+constexpr const char* kStandardFragment = R"(
+in vec3 v_Unlit;
+in vec3 v_Direct;
+in float v_Alpha;
+in vec3 v_ShadowCoord;
+out vec4 o_Color;
+uniform sampler2DShadow u_ShadowMap;
 uniform float u_ShadowStrength = 0.0;
-// The share of the direct light that reaches this point (the map's comparison).
+// The share of the direct light that reaches this point (the map's comparison). Beside the map
+// its border counts as lit; beyond its far side a point is as far as the map reaches.
 float Lit() {
-  if (u_ShadowStrength <= 0.0) return 1.0;
-  vec4 p = u_ShadowMatrix * vec4(v_WorldPosition, 1.0);
-  vec3 c = p.xyz / p.w * 0.5 + 0.5;
-  if (any(lessThan(c, vec3(0.0))) || any(greaterThan(c, vec3(1.0)))) return 1.0;
-  return 1.0 - u_ShadowStrength * (1.0 - texture(u_ShadowMap, c));
+  return 1.0 - u_ShadowStrength * (1.0 - texture(u_ShadowMap, vec3(v_ShadowCoord.xy, min(v_ShadowCoord.z, 1.0))));
 }
 #ifdef _DISSOLVE
+in vec3 v_ObjectPosition;
 uniform float _DissolveParameter = 0.0;
 float Hash(vec3 p) {
   p = fract(p * 0.3183099 + 0.1);
@@ -76,12 +111,7 @@ void main() {
   float n = Noise(v_ObjectPosition * 7.0) * 0.7 + Noise(v_ObjectPosition * 17.0) * 0.3;
   if (n < _DissolveParameter) discard;
 #endif
-  vec4 base = v_Color * _TintColor;
-  float diffuse = max(dot(normalize(v_Normal), u_LightDirection), 0.0) * Lit();
-  vec3 c = base.rgb * (u_Ambient + u_LightColor * diffuse);
-  c = mix(c, _ColorMask.rgb, clamp(_ColorMask.a, 0.0, 1.0));
-  c = mix(c, vec3(1.0), clamp(_HitParameter, 0.0, 1.0));
-  o_Color = vec4(c, base.a);
+  o_Color = vec4(v_Unlit + v_Direct * Lit(), v_Alpha);
 }
 )";
 
@@ -202,7 +232,7 @@ struct Registry {
   std::uint32_t generation = 1;
 
   Registry() {
-    Add({"Standard", RenderQueue::Geometry, {{kMeshVertex, kStandardFragment}}});
+    Add({"Standard", RenderQueue::Geometry, {{kStandardVertex, kStandardFragment}}});
     Add({"Unlit", RenderQueue::Geometry, {{kMeshVertex, kUnlitFragment}}});
     // For see-through meshes such as the board cells' fill.
     ShaderPass unlitAlpha{kMeshVertex, kUnlitFragment, BlendMode::Alpha, CullMode::Back, true, false};

@@ -9,6 +9,8 @@ stats="$("$game" --headless --frames 600 --data-dir "$dir/data" --seed 1 --frame
 test -f "$dir/data/cobaltfern.log"
 # Frame times are counted for every frame, and printed only when asked for.
 grep -q "^frame-stats: frames 600, median [0-9.]* ms, p99 [0-9.]* ms, max [0-9.]* ms" <<<"$stats"
+# A frame gives back every temporary render texture it takes (no menu keeps a frozen picture here).
+grep -q "^render-textures: held at a frame's end: at most 0, 0 after the last$" <<<"$stats"
 [ -z "$("$game" --headless --frames 10 --data-dir "$dir/data" 2>/dev/null)" ]
 test -f "$dir/data/prefs.json"
 grep -q "Cobaltfern stopped" "$dir/data/cobaltfern.log"

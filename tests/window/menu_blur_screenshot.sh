@@ -6,47 +6,31 @@
 # would keep 40 % of the differences).
 #   menu_blur_screenshot.sh GAME PROBE PLATFORM_TESTS
 set -uo pipefail
-game="$1"
-probe="$2"
-here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-rich_save="$(dirname "$game")/rich_save"
-dir="$(mktemp -d)"
-trap '[ -n "${KEEP_SHOTS:-}" ] && cp "$dir"/*.png "$KEEP_SHOTS"/; rm -rf "$dir"' EXIT
-
-fail() { echo "menu blur screenshot: $*"; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "menu blur screenshot" "$@"
 
 buy=$'at 20 wait-for ui MenuArena/ButtonUnitTank\nat +1 tap ui MenuArena/ButtonUnitTank\nat +2 tap ui MenuArena/ButtonUnitTank'
 
 # run NAME SCRIPT: 160 windowed frames, the screenshot after the last.
 run() {
-  "$rich_save" "$dir/$1" 0 || fail "rich_save failed"
-  printf '%s\n' "$2" > "$dir/$1.txt"
-  bash "$here/with-display.sh" "$game" --frames 160 --seed 3 --data-dir "$dir/$1" \
-    --screenshot "$dir/$1.png" --script "$dir/$1.txt" > "$dir/$1.out" 2>&1
-  local code=$?
-  [ "$code" -eq 77 ] && exit 77
-  [ "$code" -eq 0 ] || { tail -5 "$dir/$1.out"; fail "the $1 run exited $code"; }
-  [ -f "$dir/$1.png" ] || fail "the $1 run wrote no screenshot"
+  save "$1" 0
+  shot "$1" "$1" 160 "$2"
 }
 
 # detail NAME X: the summed differences of neighbouring pixels (every 2nd) down column X, over
 # the walls' near corners.
 detail() {
-  local sum=0 y pr=-1 pg=0 pb=0 r g b
+  local sum=0 y previous="" here
   for y in $(seq 200 2 460); do
-    read -r r g b <<<"$("$probe" "$dir/$1.png" "$2" "$y" | awk '{print $3, $4, $5}')"
-    if [ "$pr" -ge 0 ]; then
-      local d=$(( r - pr )) e=$(( g - pg )) f=$(( b - pb ))
-      sum=$(( sum + ${d#-} + ${e#-} + ${f#-} ))
-    fi
-    pr=$r; pg=$g; pb=$b
+    here="$(colour "$1" "$2" "$y")"
+    [ -z "$previous" ] || sum=$(( sum + $(distance "$here" "$previous") ))
+    previous="$here"
   done
   echo "$sum"
 }
 
 run board "$buy"
 run settings "$buy"$'\nat 100 tap ui MenuArena/ButtonSettings'
-grep -q "Menu MenuSettings open" "$dir/settings/cobaltfern.log" || fail "the settings menu did not open"
+grep -q "Menu MenuSettings open" "$(log settings)" || fail "the settings menu did not open"
 total_board=0; total_menu=0
 for x in 6 14 706 714; do
   total_board=$(( total_board + $(detail board "$x") ))

@@ -5,36 +5,12 @@
 # the stack, so its pixels match; the world's differ where bloom and grading act.
 #   postprocess_screenshot.sh GAME PROBE PLATFORM_TESTS
 set -uo pipefail
-game="$1"
-probe="$2"
-rich_save="$(dirname "$game")/rich_save"
-here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-dir="${POSTPROCESS_SHOTS:-$(mktemp -d)}"
-[ -n "${POSTPROCESS_SHOTS:-}" ] || trap 'rm -rf "$dir"' EXIT
-mkdir -p "$dir"
-
-fail() { echo "post-processing screenshot: $*"; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "post-processing screenshot" "$@"
 
 # run NAME FRAMES SCRIPT: a windowed run from a record past the tutorial, screenshot at the end.
 run() {
-  rm -rf "${dir:?}/$1"
-  "$rich_save" "$dir/$1" 0 || fail "rich_save failed"
-  printf '%s\n' "$3" > "$dir/$1.txt"
-  bash "$here/with-display.sh" "$game" --frames "$2" --seed 3 --data-dir "$dir/$1" \
-    --screenshot "$dir/$1.png" --script "$dir/$1.txt" > "$dir/$1.out" 2>&1
-  local code=$?
-  [ "$code" -eq 77 ] && exit 77
-  [ "$code" -eq 0 ] || { tail -5 "$dir/$1.out"; fail "the $1 run exited $code"; }
-  [ -f "$dir/$1.png" ] || fail "the $1 run wrote no screenshot"
-}
-
-colour() { "$probe" "$dir/$1.png" "$2" "$3" | awk '{print $3, $4, $5}'; }
-
-distance() {
-  read -r r1 g1 b1 <<<"$1"
-  read -r r2 g2 b2 <<<"$2"
-  local d=$(( r1 - r2 )) e=$(( g1 - g2 )) f=$(( b1 - b2 ))
-  echo $(( ${d#-} + ${e#-} + ${f#-} ))
+  save "$1" 0
+  shot "$1" "$1" "$2" "$3"
 }
 
 # Both runs open the settings and close them again, so their frames line up; the low run steps
@@ -44,7 +20,7 @@ close=$'at +2 tap ui MenuSettings/ButtonClose\nat +60 where world 0 0 0'
 run default 200 "$settings"$'\n'"$close"
 run low 200 "$settings"$'\nat +1 tap ui MenuSettings/QualityLeft\nat +1 tap ui MenuSettings/QualityLeft\nat +1 tap ui MenuSettings/QualityLeft\n'"$close"
 
-# Sample a grid over the world (the middle of the screen) and over the top bar.
+# Sample a grid over the world (the middle of the screen).
 read -r w h <<<"$(od -An -tu1 -j16 -N8 "$dir/default.png" | awk '{print $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8}')"
 world_diff=0
 world_points=0

@@ -54,7 +54,7 @@ platform::TextureId CPostProcessBloom::Apply(platform::TextureId input) {
   static const int filterId = platform::ShaderProperty::ToId("_Filter");
   if (softKnee.useSoftKnee) material->SetVector(filterId, FilterVector(softKnee.threshold, softKnee.softThreshold));
   const int h = std::max(info->height, 1);
-  const int height = std::min(h, CPostProcessBlur::MaxWorkingHeight);
+  const int height = std::min({h, CPostProcessBlur::MaxWorkingHeight, std::max(extractHeight, 1)});
   const int width = std::max(1, static_cast<int>(static_cast<long long>(info->width) * height / h));
   platform::TextureId extract = CRenderTexture::GetTemporary(width, height);
   CGraphics::Blit(input, extract, *material, 0, true);

@@ -1,7 +1,8 @@
 #pragma once
 // Bloom: the bright parts of the picture (above a threshold, optionally with a soft knee) are
-// extracted at up to 720 pixels high, blurred by the bloom's own blur, and handed to the compose
-// pass as "_BloomTex" with "_BloomIntensity". The stack's input is unchanged.
+// extracted at up to 720 pixels high (or the lower `extractHeight`), blurred by the bloom's own
+// blur, and handed to the compose pass as "_BloomTex" with "_BloomIntensity". The stack's input
+// is unchanged.
 
 #include <memory>
 
@@ -37,6 +38,9 @@ class CPostProcessBloom : public CPostProcessBase {
   std::shared_ptr<CPostProcessBlur> blur;
   SSoftKnee softKnee;
   float bloomIntensity = 1.0f;
+  // The highest the extract is drawn (never above the input nor 720): a bloom whose blur starts
+  // lower anyway extracts straight at the blur's size and saves a large pass.
+  int extractHeight = CPostProcessBlur::MaxWorkingHeight;
 
  private:
   void EnsureMaterial();

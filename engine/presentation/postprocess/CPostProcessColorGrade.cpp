@@ -55,7 +55,10 @@ platform::TextureId CPostProcessColorGradeLUT::Apply(platform::TextureId input) 
   return Grade(input);
 }
 
-CPostProcessColorGradeSimple::CPostProcessColorGradeSimple() { composeKeyword = Keyword; }
+CPostProcessColorGradeSimple::CPostProcessColorGradeSimple() {
+  composeKeyword = Keyword;
+  composeData.reserve(1);
+}
 
 void CPostProcessColorGradeSimple::Init(CPostProcessStack& stack) {
   CPostProcessBase::Init(stack);
@@ -82,7 +85,13 @@ glm::mat4 CPostProcessColorGradeSimple::ColorMatrix(const SSettings& s) {
 platform::TextureId CPostProcessColorGradeSimple::Apply(platform::TextureId input) {
   EnsureMaterial(ShaderName);
   static const int matrixId = platform::ShaderProperty::ToId("_ColorMatrix");
-  material->SetMatrix(matrixId, glm::transpose(ColorMatrix(settings)));
+  const glm::mat4 matrix = glm::transpose(ColorMatrix(settings));
+  composeData.clear();
+  if (gradeInCompose) {
+    composeData.push_back(SComposeData::Matrix(matrixId, matrix));
+    return 0;
+  }
+  material->SetMatrix(matrixId, matrix);
   return Grade(input);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Colour grading, by a lookup texture ("_LUT") or by a colour matrix built from brightness,
 // contrast, saturation and per-channel offsets ("_ColorMatrix"). Both draw the input into a new
-// temporary texture, which becomes the stack's next input and is released after the render.
+// temporary texture, which becomes the stack's next input and is released after the render; the
+// matrix may instead go to the compose pass, which grades the picture as it reads it.
 
 #include <memory>
 
@@ -62,6 +63,10 @@ class CPostProcessColorGradeSimple : public CPostProcessColorGradeBase {
 
   // Editor data.
   SSettings settings;
+  // The matrix is handed to the compose pass (its "_SIMPLE_COLOR_GRADE" branch) instead of
+  // grading into a texture of its own: one full-size pass less, for a stack where nothing after
+  // the grade reads the graded picture but the composer.
+  bool gradeInCompose = false;
 };
 
 }  // namespace ZuvoEngine

@@ -50,6 +50,8 @@ platform::TextureId CPostProcessComposer::Compose(platform::TextureId input,
         m.SetTexture(data.propertyHash, data.texture2D);
       } else if (data.floatVal.has_value()) {
         m.SetFloat(data.propertyHash, *data.floatVal);
+      } else if (data.matrixVal.has_value()) {
+        m.SetMatrix(data.propertyHash, *data.matrixVal);
       }
     }
   }

@@ -1,8 +1,10 @@
 #pragma once
-// One input a module hands to the compose pass: a render texture, a 2D texture or a float for a
-// shader property; the other members stay empty.
+// One input a module hands to the compose pass: a render texture, a 2D texture, a float or a
+// matrix for a shader property; the other members stay empty.
 
 #include <optional>
+
+#include <glm/mat4x4.hpp>
 
 #include "platform/render/RenderTypes.h"
 
@@ -13,6 +15,7 @@ struct SComposeData {
   platform::TextureId renderTexture = 0;
   platform::TextureId texture2D = 0;
   std::optional<float> floatVal;
+  std::optional<glm::mat4> matrixVal;
 
   static SComposeData Float(int property, float value) {
     SComposeData d;
@@ -30,6 +33,12 @@ struct SComposeData {
     SComposeData d;
     d.propertyHash = property;
     d.texture2D = texture;
+    return d;
+  }
+  static SComposeData Matrix(int property, const glm::mat4& value) {
+    SComposeData d;
+    d.propertyHash = property;
+    d.matrixVal = value;
     return d;
   }
 };

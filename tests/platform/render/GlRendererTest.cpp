@@ -25,6 +25,20 @@ Rgb At(const Image& image, int x, int y) {
   return {static_cast<int>(p & 0xFF), static_cast<int>(p >> 8 & 0xFF), static_cast<int>(p >> 16 & 0xFF)};
 }
 
+// A quad over the whole target in clip space (destroy it when done).
+MeshId ClipQuad() {
+  MeshData quad;
+  const glm::vec2 corners[4] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
+  for (const glm::vec2 c : corners) {
+    Vertex v;
+    v.position = {c, 0.0f};
+    v.uv = c * 0.5f + 0.5f;
+    quad.vertices.push_back(v);
+  }
+  quad.indices = {0, 2, 1, 0, 3, 2};
+  return Meshes::Create(quad);
+}
+
 bool IsClear(Rgb c) {
   return std::abs(c.r - 26) <= 2 && std::abs(c.g - 51) <= 2 && std::abs(c.b - 77) <= 2;
 }
@@ -201,16 +215,7 @@ TEST_F(GlRendererTest, RendersIntoATemporaryTextureAndBlitsIt) {
 TEST_F(GlRendererTest, PostProcessPassesKeepAFlatColour) {
   const int w = window_->Width();
   const int h = window_->Height();
-  MeshData quad;
-  const glm::vec2 corners[4] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
-  for (const glm::vec2 c : corners) {
-    Vertex v;
-    v.position = {c, 0.0f};
-    v.uv = c * 0.5f + 0.5f;
-    quad.vertices.push_back(v);
-  }
-  quad.indices = {0, 2, 1, 0, 3, 2};
-  const MeshId mesh = Meshes::Create(quad);
+  const MeshId mesh = ClipQuad();
   struct Case {
     const char* shader;
     int pass;
@@ -243,6 +248,50 @@ TEST_F(GlRendererTest, PostProcessPassesKeepAFlatColour) {
   }
   RenderTextures::ReleaseTemporary(source);
   RenderTextures::ReleaseTemporary(middle);
+  Meshes::Destroy(mesh);
+}
+
+// The compose pass grades as the grading pass does when the grade hands it its matrix, and leaves
+// the colour alone without the keyword. The matrix (given transposed, as both take it) swaps red
+// and green and lifts blue by 0.1.
+TEST_F(GlRendererTest, TheComposePassGradesAsTheGradingPassDoes) {
+  const int w = window_->Width();
+  const int h = window_->Height();
+  glm::mat4 swap(0.0f);
+  swap[0] = {0, 1, 0, 0};
+  swap[1] = {1, 0, 0, 0};
+  swap[2] = {0, 0, 1, 0.1f};
+  swap[3] = {0, 0, 0, 1};
+  struct Case {
+    const char* shader;
+    bool keyword;
+    Rgb expected;
+  };
+  const Case cases[] = {{"Hidden/ZuvoGames/ColorCorrectionSimple", false, {153, 51, 128}},
+                        {"Hidden/ZuvoGames/Compose", true, {153, 51, 128}},
+                        {"Hidden/ZuvoGames/Compose", false, {51, 153, 102}}};
+  const MeshId mesh = ClipQuad();
+  const TextureId source = RenderTextures::GetTemporary(64, 64);
+  for (const Case& c : cases) {
+    Material material(c.shader);
+    material.SetMatrix(ShaderProperty::ToId("_ColorMatrix"), swap);
+    material.SetKeyword("_SIMPLE_COLOR_GRADE", c.keyword);
+    renderer_->BeginFrame(w, h);
+    renderer_->SetRenderTarget(source);
+    renderer_->ClearRenderTarget(true, true, {0.2f, 0.6f, 0.4f, 1.0f});
+    renderer_->SetRenderTarget(0);
+    renderer_->ClearRenderTarget(true, true, Colors::White);
+    renderer_->DrawMeshNow(mesh, material, 0, glm::mat4(1.0f), source);
+    renderer_->EndFrame();
+    Image image;
+    ASSERT_TRUE(renderer_->ReadScreen(image));
+    window_->SwapBuffers();
+    const Rgb centre = At(image, w / 2, h / 2);
+    EXPECT_NEAR(centre.r, c.expected.r, 4) << c.shader << " keyword " << c.keyword;
+    EXPECT_NEAR(centre.g, c.expected.g, 4) << c.shader << " keyword " << c.keyword;
+    EXPECT_NEAR(centre.b, c.expected.b, 4) << c.shader << " keyword " << c.keyword;
+  }
+  RenderTextures::ReleaseTemporary(source);
   Meshes::Destroy(mesh);
 }
 

@@ -136,6 +136,32 @@ TEST_F(PostProcessModules, BloomHandsItsBlurToTheComposerAndForgetsItAfterTheFra
   EXPECT_EQ(InUseBeyondBaseline(), 0);
 }
 
+TEST_F(PostProcessModules, BloomExtractsNoHigherThanItsExtractHeightNorItsInput) {
+  struct Case {
+    Size input;
+    int extractHeight;
+    Size extract;
+  };
+  for (const Case c : {Case{{1080, 1920}, 180, {101, 180}}, Case{{720, 1280}, 360, {202, 360}},
+                       Case{{300, 200}, 360, {300, 200}}, Case{{720, 1280}, 0, {1, 1}}}) {
+    CPostProcessStack stack;
+    CPostProcessBloom bloom;
+    bloom.blur = std::make_shared<CPostProcessBlur>();
+    bloom.extractHeight = c.extractHeight;
+    bloom.Init(stack);
+    const TextureId input = CRenderTexture::GetTemporary(c.input.w, c.input.h, 24);
+    renderer.BeginFrame(c.input.w, c.input.h);
+    bloom.Apply(input);
+    renderer.EndFrame();
+    ASSERT_FALSE(Meshes().empty());
+    EXPECT_EQ((Size{Meshes().front().width, Meshes().front().height}), c.extract) << c.input << " " << c.extractHeight;
+    bloom.DoCleanup();
+    TextureId held = input;
+    CRenderTexture::ReleaseTemporary(held);
+    EXPECT_EQ(InUseBeyondBaseline(), 0);
+  }
+}
+
 TEST_F(PostProcessModules, SimpleGradingMatrix) {
   // All defaults: the identity.
   const glm::mat4 identity = CPostProcessColorGradeSimple::ColorMatrix({});

@@ -137,6 +137,35 @@ TEST_F(PostProcessStack, ComposeKeywordsFollowTheEnabledModules) {
   EXPECT_TRUE(composer->ActivatedKeywords().empty());
 }
 
+TEST_F(PostProcessStack, AGradeInComposeHandsItsMatrixToTheComposePassAndDrawsNothingOfItsOwn) {
+  auto grade = std::make_shared<CPostProcessColorGradeSimple>();
+  grade->settings.saturation = 1.2f;
+  grade->settings.ROffset = 0.1f;
+  grade->gradeInCompose = true;
+  auto plain = std::make_shared<CProbeModule>();
+  controller->defaultPostProcessStack = MakeStack({grade, plain});
+  controller->Init();
+  Render();
+
+  // The picture goes on unchanged: one pass in all, the compose, reading the camera's picture.
+  const TextureId input = renderer.Frame().cameras[0].target;
+  ASSERT_EQ(renderer.Frame().meshes.size(), 1u);
+  const auto& compose = ComposePass();
+  EXPECT_EQ(compose.source, input);
+  ASSERT_FALSE(plain->seen.empty());
+  EXPECT_EQ(plain->seen.back(), input);
+  EXPECT_TRUE(HasKeyword(compose.keywords, "_SIMPLE_COLOR_GRADE"));
+  const glm::mat4* sent = compose.material->Properties().GetMatrix(platform::ShaderProperty::ToId("_ColorMatrix"));
+  ASSERT_NE(sent, nullptr);
+  EXPECT_EQ(*sent, glm::transpose(CPostProcessColorGradeSimple::ColorMatrix(grade->settings)));
+  EXPECT_EQ(InUseBeyondBaseline(), 0);
+
+  // Switched off, the compose pass no longer grades.
+  grade->isEnabled = false;
+  Render();
+  EXPECT_FALSE(HasKeyword(ComposePass().keywords, "_SIMPLE_COLOR_GRADE"));
+}
+
 TEST_F(PostProcessStack, SwitchingStacksCleansUpAndNoneFallsBackToTheDefault) {
   auto first = std::make_shared<CProbeModule>();
   auto second = std::make_shared<CProbeModule>();
