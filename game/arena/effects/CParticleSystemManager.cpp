@@ -6,6 +6,7 @@
 #include "game/core/GameSound.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "platform/core/Time.h"
 #include "platform/core/World.h"
 
 namespace Cobaltfern {
@@ -78,6 +79,9 @@ void CParticleSystemManager::Spawn(EParticleSystem kind, const glm::vec3& positi
   if (effect == nullptr) return;
   effect->Play(position, rotation, scale);
   activeItems.push_back(effect);
+  // With the line when it is over, the log tells when and where each effect showed.
+  platform::Log::Info("Effect {0} {1} at ({2:.2f}, {3:.2f}, {4:.2f}) in frame {5}", kind, effect->Index(), position.x,
+                      position.y, position.z, platform::Time::frameCount());
 }
 
 void CParticleSystemManager::Return(CParticleSystem* effect) {
@@ -94,6 +98,10 @@ void CParticleSystemManager::UpdateEffects() {
     // queue twice.
     if (it == activeItems.end()) continue;
     activeItems.erase(it);
+    if (effect->Config() != nullptr) {
+      platform::Log::Info("Effect {0} {1} over in frame {2}", effect->Config()->Id(), effect->Index(),
+                          platform::Time::frameCount());
+    }
     GiveBack(effect);
   }
 }
