@@ -58,6 +58,12 @@ bool CSeason::IsActive(SDate today) const {
 bool CSeason::IsActive() const { return IsActive(TodayUtc()); }
 
 void CSeasonManager::Init(std::vector<CSeason> pAllSeasons) {
+  // The active season is shared by every manager; a new world starts without one.
+  static const bool resetHookAdded = [] {
+    platform::World::AddResetHook([] { activeSeason = ESeason::None; });
+    return true;
+  }();
+  (void)resetHookAdded;
   seasons = std::move(pAllSeasons);
   activeSeason = GetActiveSeason();
 }

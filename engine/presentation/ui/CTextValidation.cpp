@@ -76,7 +76,7 @@ void CTextValidation::Init() {
   RefreshValidUnicodeSet();
 }
 
-void CTextValidation::OnDestroyed() {
+void CTextValidation::StopListening() {
   if (listening && !CTranslation::IsNull()) {
     CTranslation::Instance()->OnLanguageChanged.RemoveListener({this, &CTextValidation::OnLanguageChanged});
   }

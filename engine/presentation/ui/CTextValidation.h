@@ -31,6 +31,9 @@ class CTextValidation : public platform::Component {
  public:
   static inline char Terminator = '\0';
 
+  // A filter that never became active still stops listening when it goes.
+  ~CTextValidation() override { StopListening(); }
+
   // Listens for language changes and builds the valid set.
   void Init();
   // The valid set becomes every character of the font in use (when there is one).
@@ -49,9 +52,11 @@ class CTextValidation : public platform::Component {
   virtual const CTextFontAsset* GetCurrentFontAsset() const = 0;
   virtual void OnLanguageChanged(CTranslation* service);
 
-  void OnDestroyed() override;
+  void OnDestroyed() override { StopListening(); }
 
  private:
+  void StopListening();
+
   std::set<char32_t> validUnicodeSet;
   std::set<char32_t> invalidUnicodeSet{U'<', U'>', U'"', U';', U'\'', U')', U'(', U'&', U'\n', U'\t'};
   bool listening = false;

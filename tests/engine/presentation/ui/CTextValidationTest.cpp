@@ -79,8 +79,14 @@ TEST_F(CTextValidationTest, InvalidSetCanBeReplacedAndTheValidSetFollowsTheLangu
   filter->RefreshValidUnicodeSet();
   EXPECT_TRUE(filter->IsCharacterValid(U'z'));
 
-  // Destroyed, it no longer listens.
+  // Destroyed, it no longer listens; nor does one that was never active (a language change
+  // would otherwise reach freed filters).
   platform::World::DestroyImmediate(&filter->gameObject());
+  auto* hidden = platform::GameObject::Create("Hidden");
+  hidden->SetActive(false);
+  auto* idle = hidden->AddComponent<FontFilter>();
+  idle->Init();
+  platform::World::DestroyImmediate(hidden);
   CTranslation::Instance()->ChangeLanguage("en");
 }
 
