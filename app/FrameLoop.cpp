@@ -24,6 +24,7 @@
 #include "platform/render/Image.h"
 #include "platform/render/NullRenderer.h"
 #include "platform/scene/RenderSystem.h"
+#include "platform/sdk/CoveringActivity.h"
 #include "platform/window/Window.h"
 
 namespace app {
@@ -33,6 +34,7 @@ using Clock = std::chrono::steady_clock;
 
 // The world goes away before the program's statics do.
 void TearDown() {
+  platform::sdk::CoveringActivity::Drive(false);
   platform::World::Shutdown();
   platform::Tasks::Clear();
 }
@@ -65,6 +67,24 @@ int FinishAudio(int code) {
   using namespace platform;
   if (!audio::AudioSystem::Shutdown() && code == Application::ExitDone) return Application::ExitCouldNotRun;
   return code;
+}
+
+// The phone's pause, at the start of a frame and outside its logic: another app's activity (a
+// shown ad) comes and goes after `seconds` of the loop's time, and while the application is
+// paused (that activity, a minimised window, a script's `pause`) no frame logic runs and game
+// time stands still; what the SDKs report meanwhile waits in the main thread's queue.
+bool PausedFrame(double seconds) {
+  platform::sdk::CoveringActivity::Advance(seconds);
+  return platform::Application::isPaused();
+}
+
+// Quitting from the window first sends the game to the background, as closing a phone's game
+// does: focus lost, then paused (the record is saved and reminders are posted there).
+void GoToBackground() {
+  using platform::Application::isFocused;
+  using platform::Application::isPaused;
+  if (isFocused()) platform::Application::NotifyFocus(false);
+  if (!isPaused()) platform::Application::NotifyPause(true);
 }
 
 }  // namespace
@@ -172,12 +192,17 @@ int RunHeadless(const Options& options, std::vector<platform::Script::Event> scr
     TearDown();  // no frame ran: nothing to save
     return Application::ExitCouldNotRun;
   }
+  sdk::CoveringActivity::Drive(true);
   long long frame = 0;
   long long ran = 0;  // the last frame that ran
   while (!Application::IsQuitRequested() && (!limit || frame < *limit)) {
     ++frame;
     runner.Apply(frame);
     if (Application::IsQuitRequested()) break;
+    if (PausedFrame(options.dt)) {
+      ran = frame;
+      continue;
+    }
     const auto start = Clock::now();
     Input::BeginFrame();
     Device::CheckLowMemory(Time::realtimeSinceStartup());
@@ -228,6 +253,8 @@ int RunWindowed(const Options& options, std::vector<platform::Script::Event> scr
     TearDown();  // no frame ran: nothing to save
     return Application::ExitCouldNotRun;
   }
+  sdk::CoveringActivity::Drive(true);
+  RenderSystem::SetDeviceOverlay([](IRenderer& r) { sdk::CoveringActivity::Draw(r); });
   std::vector<WindowEvent> events;
   long long frame = 0;
   long long ran = 0;  // the last frame that ran
@@ -256,10 +283,16 @@ int RunWindowed(const Options& options, std::vector<platform::Script::Event> scr
     }
     runner.Apply(frame);
     if (Application::IsQuitRequested()) break;
-    Input::BeginFrame();
-    Device::CheckLowMemory(Time::realtimeSinceStartup());
-    World::Frame([&] { RenderSystem::Render(*renderer); });
-    audio::AudioSystem::Mix(Time::unscaledDeltaTime());
+    window->AllowScreenSaver(Screen::sleepTimeout() != Screen::NeverSleep);
+    const double loopSeconds = Time::IsFixedStep() ? options.dt : std::chrono::duration<double>(frameStart - last).count();
+    if (PausedFrame(loopSeconds)) {
+      RenderSystem::Render(*renderer);  // the last frame as it stood, under what covers it
+    } else {
+      Input::BeginFrame();
+      Device::CheckLowMemory(Time::realtimeSinceStartup());
+      World::Frame([&] { RenderSystem::Render(*renderer); });
+      audio::AudioSystem::Mix(Time::unscaledDeltaTime());
+    }
     ran = frame;
     const bool lastFrame = limit && frame == *limit;
     if (lastFrame && !options.screenshotPath.empty() && !TakeScreenshot(*renderer, options.screenshotPath)) {
@@ -278,6 +311,7 @@ int RunWindowed(const Options& options, std::vector<platform::Script::Event> scr
                       fmt::format("No screenshot: the run ended after frame {}, before frame {}", ran, *limit));
   }
   runner.Finish(ran);
+  GoToBackground();
   QuitPath();
   const int code = FinishAudio(Application::ExitCodeRequested());
   if (stats) stats->Print();

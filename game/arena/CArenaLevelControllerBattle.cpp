@@ -159,7 +159,7 @@ void CArenaLevelController::ProcessInterestAd() const {
   if (playInterstitial) {
     playInterstitial();
   } else if (ads != nullptr) {
-    ads->TryPlayAd(ZuvoEngine::EAdUnit::Interstitial, nullptr, nullptr);
+    ads->TryPlayAd(nullptr, nullptr, EAdSourceInterest::EveryRound);
   }
 }
 

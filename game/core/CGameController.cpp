@@ -25,6 +25,7 @@
 #include "game/interface/tooltip/CUiSimpleTooltip.h"
 #include "game/interface/tooltip/CUiUnitBought.h"
 #include "game/interface/tutorial/CTutorialController.h"
+#include "game/services/ads/CInterstitialSwitch.h"
 #include "game/interface/renderer/CUiRenderer.h"
 #include "platform/ui/EventSystem.h"
 #include "game/core/IPlayerDataView.h"
@@ -131,6 +132,7 @@ void CGameController::RegisterTemplate() {
     CParticlesManager::Build(root);
     CUiFloatingHandManager::Build(root);
     CTutorialController::Build(root);
+    platform::GameObject::Create("InterstitialSwitch", &root.transform())->AddComponent<CInterstitialSwitch>();
     CUiRenderer::Build(root);
   });
   CMenuManager::RegisterTemplates();
@@ -178,6 +180,7 @@ void CGameController::Init() {
   particlesManager = gameObject().GetComponentInChildren<CParticlesManager>();
   floatingHandManager = gameObject().GetComponentInChildren<CUiFloatingHandManager>();
   tutorialController = gameObject().GetComponentInChildren<CTutorialController>();
+  interstitialSwitch = gameObject().GetComponentInChildren<CInterstitialSwitch>();
   unitOpeningController = gameObject().GetComponentInChildren<CUnitOpeningController>();
   uiRenderer = gameObject().GetComponentInChildren<CUiRenderer>(true);
   unitBoughtManager = gameObject().GetComponentInChildren<CUiUnitBoughtManager>();
@@ -198,6 +201,7 @@ void CGameController::Init() {
   if (particlesManager != nullptr) particlesManager->Init();
   if (floatingHandManager != nullptr) floatingHandManager->Init();
   if (tutorialController != nullptr) tutorialController->Init();
+  if (interstitialSwitch != nullptr) interstitialSwitch->Init();
   if (uiRenderer != nullptr) uiRenderer->Init();
   if (unitOpeningController != nullptr) unitOpeningController->Init(this);
   if (unitBoughtManager != nullptr) unitBoughtManager->Init(this);

@@ -30,6 +30,7 @@ class CUiUnitBoughtManager;
 class CParticlesManager;
 class CUiFloatingHandManager;
 class CTutorialController;
+class CInterstitialSwitch;
 class CUiRenderer;
 
 class CGameController : public ZuvoEngine::CSingleton<CGameController> {
@@ -53,6 +54,7 @@ class CGameController : public ZuvoEngine::CSingleton<CGameController> {
   CParticlesManager* ParticlesManager() const { return particlesManager; }
   CUiFloatingHandManager* FloatingHandManager() const { return floatingHandManager; }
   CTutorialController* TutorialController() const { return tutorialController; }
+  CInterstitialSwitch* InterstitialSwitch() const { return interstitialSwitch; }
   CUiRenderer* UiRenderer() const { return uiRenderer; }
 
   static void RegisterTemplate();
@@ -86,6 +88,7 @@ class CGameController : public ZuvoEngine::CSingleton<CGameController> {
   CParticlesManager* particlesManager = nullptr;
   CUiFloatingHandManager* floatingHandManager = nullptr;
   CTutorialController* tutorialController = nullptr;
+  CInterstitialSwitch* interstitialSwitch = nullptr;
   CUiRenderer* uiRenderer = nullptr;
 };
 

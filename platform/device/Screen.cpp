@@ -7,6 +7,7 @@ int g_height = 1280;
 float g_dpi = 320.0f;
 bool g_customSafeArea = false;
 glm::vec4 g_safeArea{0.0f, 0.0f, 720.0f, 1280.0f};
+int g_sleepTimeout = SystemSetting;
 }  // namespace
 
 int width() { return g_width; }
@@ -27,5 +28,8 @@ void SetSafeArea(glm::vec4 area) {
   g_safeArea = area;
   g_customSafeArea = true;
 }
+
+int sleepTimeout() { return g_sleepTimeout; }
+void SetSleepTimeout(int timeout) { g_sleepTimeout = timeout; }
 
 }  // namespace platform::Screen

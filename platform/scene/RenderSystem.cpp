@@ -19,6 +19,11 @@ std::function<void(IRenderer&)>& Overlay() {
   return overlay;
 }
 
+std::function<void(IRenderer&)>& DeviceOverlay() {
+  static std::function<void(IRenderer&)> overlay;
+  return overlay;
+}
+
 DirectionalLight& Light() {
   static DirectionalLight light;
   return light;
@@ -109,11 +114,13 @@ void Render(IRenderer& renderer) {
     if (camera->isActiveAndEnabled()) RenderCamera(renderer, *camera);
   }
   if (Overlay()) Overlay()(renderer);
+  if (DeviceOverlay()) DeviceOverlay()(renderer);
   renderer.EndFrame();
 }
 
 void SetOverlay(std::function<void(IRenderer&)> overlay) { Overlay() = std::move(overlay); }
 const std::function<void(IRenderer&)>& GetOverlay() { return Overlay(); }
+void SetDeviceOverlay(std::function<void(IRenderer&)> overlay) { DeviceOverlay() = std::move(overlay); }
 void SetLight(const DirectionalLight& light) { Light() = light; }
 const DirectionalLight& GetLight() {
   static DirectionalLight current;

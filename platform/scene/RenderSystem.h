@@ -28,6 +28,9 @@ void RecordShadowCasters(IRenderer& renderer, std::uint32_t layers = 0xFFFFFFFFu
 // The 2-D pass drawn after the cameras (the UI toolkit sets it): the canvas system's hook.
 void SetOverlay(std::function<void(IRenderer&)> overlay);
 const std::function<void(IRenderer&)>& GetOverlay();
+// Drawn over everything, the UI included: what the device itself shows over the game (another
+// app's full-screen activity, an SDK's banner).
+void SetDeviceOverlay(std::function<void(IRenderer&)> overlay);
 // The light of frames with no active Light component in the scene.
 void SetLight(const DirectionalLight& light);
 // The light of the frame: the first active Light component's, else the one set above.

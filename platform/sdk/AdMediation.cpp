@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -10,6 +11,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/MainThread.h"
 #include "platform/core/World.h"
+#include "platform/device/Screen.h"
+#include "platform/sdk/CoveringActivity.h"
 #include "platform/sdk/SdkSupport.h"
 
 namespace platform::sdk::AdMediation {
@@ -42,7 +45,16 @@ struct ServiceAnswer {
   bool interstitialAvailable = false;
   bool bannerAvailable = false;
   std::string showOutcome = "failed";
+  bool click = false;
+  std::optional<double> revenue;
+  double durationSeconds = 0.0;
 };
+
+// The outcomes a shown ad can have; anything else is "failed".
+bool KnownOutcome(const std::string& outcome) {
+  return outcome == "rewarded" || outcome == "closed" || outcome == "closed_before_reward" || outcome == "failed" ||
+         outcome == "no_answer";
+}
 
 ServiceAnswer ReadServiceFile() {
   ServiceAnswer answer;
@@ -62,6 +74,26 @@ ServiceAnswer ReadServiceFile() {
   answer.interstitialAvailable = flag("interstitial_available");
   answer.bannerAvailable = flag("banner_available");
   if (auto it = doc.find("show_outcome"); it != doc.end() && it->is_string()) answer.showOutcome = it->get<std::string>();
+  if (!KnownOutcome(answer.showOutcome)) {
+    Log::Warning("Ad mediation service: {} has an unknown show_outcome \"{}\"; shows fail", path, answer.showOutcome);
+    answer.showOutcome = "failed";
+  }
+  answer.click = flag("click");
+  if (auto it = doc.find("revenue"); it != doc.end()) {
+    if (it->is_number() && std::isfinite(it->get<double>()) && it->get<double>() >= 0.0) {
+      answer.revenue = it->get<double>();
+    } else {
+      Log::Warning("Ad mediation service: {} has a revenue that is no number of 0 or more; impressions carry none", path);
+    }
+  }
+  if (auto it = doc.find("duration_seconds"); it != doc.end()) {
+    // At most an hour: a show is a video of seconds, not a way to stop the game for good.
+    if (it->is_number() && std::isfinite(it->get<double>()) && it->get<double>() >= 0.0 && it->get<double>() <= 3600.0) {
+      answer.durationSeconds = it->get<double>();
+    } else {
+      Log::Warning("Ad mediation service: {} has a duration_seconds that is not 0 to 3600; a show takes one frame", path);
+    }
+  }
   return answer;
 }
 
@@ -94,15 +126,22 @@ void Later(std::function<void()> step) { MainThread::Post(std::move(step)); }
 const AdError kNoFill{509, "No Fill"};
 const AdError kNotAvailable{520, "No ads to show"};
 
-ImpressionData StandInImpression(const char* adUnit) {
+ImpressionData StandInImpression(const char* adUnit, std::optional<double> revenue) {
   ImpressionData data;
   data.adNetwork = "desktop_stand_in";
   data.adUnit = adUnit;
   data.instanceName = "Desktop";
   data.instanceId = "0";
   data.auctionId = "";
-  data.precision = "UNDISCLOSED";
-  return data;  // no revenue: the stand-in earns nothing
+  data.precision = revenue ? "BID" : "UNDISCLOSED";
+  data.revenue = revenue;  // none unless the service file gives one
+  return data;
+}
+
+// The height in pixels of the adaptive banner on this screen.
+float BannerHeight() {
+  const float d = Screen::dpi() / 160.0f;
+  return d * (d * 720.0f < static_cast<float>(Screen::width()) ? 90.0f : 50.0f);
 }
 
 }  // namespace
@@ -169,14 +208,22 @@ void ShowRewardedVideo() {
   nlohmann::ordered_json request;
   request["available"] = available;
   request["outcome"] = available ? answer.showOutcome : "failed";
+  if (available && answer.click) request["click"] = true;
   Record("show_rewarded", request);
-  if (!available || (answer.showOutcome != "rewarded" && answer.showOutcome != "closed")) {
+  if (!available || answer.showOutcome == "failed") {
     RaiseLater(&Listener::onRewardedShowFailed, kNotAvailable);
     return;
   }
+  if (answer.showOutcome == "no_answer") return;  // the network never reports back
   RaiseLater(&Listener::onRewardedOpened);
-  if (answer.showOutcome == "rewarded") RaiseLater(&Listener::onRewarded, StandInImpression("rewarded_video"));
-  RaiseLater(&Listener::onRewardedClosed);
+  if (answer.click) RaiseLater(&Listener::onRewardedClicked);
+  // The video covers the game for its duration; what it ends with arrives once the game resumed.
+  CoveringActivity::Begin("Rewarded video (stand-in)", answer.durationSeconds, [answer] {
+    const ImpressionData impression = StandInImpression("rewarded_video", answer.revenue);
+    if (answer.showOutcome == "rewarded") RaiseLater(&Listener::onRewarded, impression);
+    RaiseLater(&Listener::onRewardedClosed);
+    if (answer.showOutcome == "closed_before_reward") RaiseLater(&Listener::onRewarded, impression);
+  });
 }
 
 void LoadInterstitial() {
@@ -211,15 +258,19 @@ void ShowInterstitial() {
   const bool shows = ready && answer.showOutcome != "failed";
   nlohmann::ordered_json request;
   request["ready"] = ready;
-  request["outcome"] = shows ? "shown" : "failed";
+  request["outcome"] = !shows ? "failed" : answer.showOutcome == "no_answer" ? "no_answer" : "shown";
+  if (shows && answer.click) request["click"] = true;
   Record("show_interstitial", request);
   if (!shows) {
     RaiseLater(&Listener::onInterstitialShowFailed, kNotAvailable);
     return;
   }
+  if (answer.showOutcome == "no_answer") return;
   RaiseLater(&Listener::onInterstitialOpened);
-  RaiseLater(&Listener::onInterstitialShowSucceeded, StandInImpression("interstitial"));
-  RaiseLater(&Listener::onInterstitialClosed);
+  RaiseLater(&Listener::onInterstitialShowSucceeded, StandInImpression("interstitial", answer.revenue));
+  if (answer.click) RaiseLater(&Listener::onInterstitialClicked);
+  CoveringActivity::Begin("Interstitial (stand-in)", answer.durationSeconds,
+                          [] { RaiseLater(&Listener::onInterstitialClosed); });
 }
 
 void LoadBanner(BannerPosition position) {
@@ -236,8 +287,14 @@ void LoadBanner(BannerPosition position) {
   }
 }
 
-void DisplayBanner() { Record("display_banner", true); }
-void HideBanner() { Record("hide_banner", true); }
+void DisplayBanner() {
+  Record("display_banner", true);
+  MainThread::Post([] { CoveringActivity::SetBanner(BannerHeight()); });
+}
+void HideBanner() {
+  Record("hide_banner", true);
+  MainThread::Post([] { CoveringActivity::SetBanner(0.0f); });
+}
 
 void OnApplicationPause(bool paused) { Record("on_application_pause", paused); }
 void SetPauseGame(bool pause) { Record("set_pause_game", pause); }

@@ -162,6 +162,15 @@ bool Window::SetVsync(bool on) {
   return true;
 }
 
+void Window::AllowScreenSaver(bool allowed) {
+  if (allowed == (SDL_IsScreenSaverEnabled() == SDL_TRUE)) return;
+  if (allowed) {
+    SDL_EnableScreenSaver();
+  } else {
+    SDL_DisableScreenSaver();
+  }
+}
+
 int Window::RefreshRate() const {
   SDL_DisplayMode mode;
   const int index = SDL_GetWindowDisplayIndex(window_);

@@ -84,6 +84,8 @@ class Window {
   bool HasFocus() const { return focused_; }
   // The display's refresh rate in Hz, 60 when SDL cannot tell.
   int RefreshRate() const;
+  // Lets the screen saver dim and sleep the display (true) or holds it awake (false).
+  void AllowScreenSaver(bool allowed);
 
  private:
   Window() = default;

@@ -8,6 +8,11 @@
 
 #include "app/FrameLoop.h"
 #include "app/Options.h"
+#include "platform/core/Application.h"
+#include "platform/core/Component.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/runner/Script.h"
 
 namespace app {
 namespace {
@@ -77,6 +82,39 @@ TEST(OptionsTest, WindowSizeTakesWidthByHeight) {
   }
   EXPECT_FALSE(Parse({"--window-size"}, error));
   EXPECT_EQ(error, "--window-size needs a value");
+}
+
+// Frames of the game's logic and the game time they saw.
+class FrameCounter : public platform::Component {
+ public:
+  static inline int updates = 0;
+  static inline float lastTime = 0.0f;
+  static inline std::vector<std::string> hooks;
+
+ protected:
+  void OnUpdate() override {
+    ++updates;
+    lastTime = platform::Time::time();
+  }
+  void OnPause(bool paused) override { hooks.push_back(paused ? "paused" : "resumed"); }
+};
+
+TEST(FrameLoopPauseTest, WhilePausedNoFrameLogicRunsAndGameTimeStandsStill) {
+  std::string error;
+  auto script = platform::Script::Parse("at 11 pause\nat 41 resume\n", error);
+  ASSERT_TRUE(script) << error;
+  auto options = Parse({"--headless", "--frames", "60"}, error);
+  ASSERT_TRUE(options) << error;
+  platform::World::Reset();
+  FrameCounter::updates = 0;
+  FrameCounter::hooks.clear();
+  platform::GameObject::Create("Counter")->AddComponent<FrameCounter>();
+  EXPECT_EQ(RunHeadless(*options, *script), 0);
+  // Frames 11 to 40 ran no logic: 30 of the 60 frames, and their time, are missing.
+  EXPECT_EQ(FrameCounter::updates, 30);
+  EXPECT_NEAR(FrameCounter::lastTime, 30.0f * options->dt, 1e-4f);
+  EXPECT_EQ(FrameCounter::hooks, (std::vector<std::string>{"paused", "resumed"}));
+  platform::Application::ClearQuitRequest();
 }
 
 }  // namespace

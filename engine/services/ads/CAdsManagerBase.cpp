@@ -1,8 +1,12 @@
 #include "engine/services/ads/CAdsManagerBase.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "engine/services/ads/CEditorAdsBehaviour.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/device/Screen.h"
 
 namespace ZuvoEngine {
 
@@ -29,7 +33,12 @@ const char* EAdPlayResultName(EAdPlayResult result) {
 
 void CBrokenAdHandler::Start() {
   Stop();
-  runningTimer = runner.StartRoutine(Watch());
+  runningTimer = runner.StartRoutine(Watch(nullptr));
+}
+
+void CBrokenAdHandler::StartOnGameClock(std::function<bool()> opened) {
+  Stop();
+  runningTimer = runner.StartRoutine(Watch(std::move(opened)));
 }
 
 void CBrokenAdHandler::Stop() {
@@ -37,8 +46,17 @@ void CBrokenAdHandler::Stop() {
   runningTimer = {};
 }
 
-platform::Routine CBrokenAdHandler::Watch() {
-  co_await platform::WaitRealSeconds{2.0f};
+platform::Routine CBrokenAdHandler::Watch(std::function<bool()> opened) {
+  if (opened) {
+    // Counted frame by frame: no frame runs while the application is paused.
+    double waited = 0.0;
+    while (waited < (opened() ? kOpenedSeconds : kNoAnswerSeconds)) {
+      co_await platform::NextFrame{};
+      waited += platform::Time::unscaledDeltaTime();
+    }
+  } else {
+    co_await platform::WaitRealSeconds{kSeconds};
+  }
   runningTimer = {};
   callback({EAdPlayResult::NoCallbackFired, {}});
 }
@@ -51,8 +69,21 @@ void CAdsManagerBase::Initialize() {
   if (baseInitialized) return;
   playAdCommandWrapper = std::make_shared<CPlayAdCommandWrapper>(mainThreadActions);
   brokenAdHandler = std::make_unique<CBrokenAdHandler>(*this, [this](SAdFinishInfo info) { OnAdFinishedHandler(info); });
+  if (CEditorAdsBehaviour* editor = editorAdsBehaviour.Get()) {
+    std::shared_ptr<CMainThreadActions> queue = mainThreadActions;
+    editor->SetHandlers([this](SAdFinishInfo info) { OnAdFinishedHandler(info); },
+                        [this, queue, opened = playOpened] {
+                          opened->store(true);
+                          queue->AddAction([this] { OnAdOpened.Invoke(); });
+                        },
+                        [this, queue] { queue->AddAction([this] { OnAdClosed.Invoke(); }); });
+  }
   SetActiveAdProcessing(false);
   baseInitialized = true;
+}
+
+double CAdsManagerBase::SecondsSinceLastAdStart() const {
+  return static_cast<double>(platform::Time::unscaledTime()) - lastAdStartGameTime;
 }
 
 void CAdsManagerBase::InitializeAdProviders(const std::string& userId, std::vector<std::shared_ptr<IAdProvider>> providers) {
@@ -72,8 +103,9 @@ void CAdsManagerBase::InitializeAdProviders(const std::string& userId, std::vect
   };
   auto onReady = [this, queue](EAdUnit unit) {
     queue->AddAction([this, unit] {
-      const auto elapsed = std::chrono::duration<double>(std::chrono::system_clock::now() - lastAdStartTime).count();
-      OnAdReady.Invoke({unit, static_cast<std::int32_t>(std::floor(elapsed))});
+      const double elapsed = std::floor(SecondsSinceLastAdStart());
+      const double clamped = std::clamp(elapsed, -2147483648.0, 2147483647.0);
+      OnAdReady.Invoke({unit, static_cast<std::int32_t>(clamped)});
     });
   };
   auto onClicked = [this, queue, wrapper](SAdClickData click) {
@@ -81,12 +113,16 @@ void CAdsManagerBase::InitializeAdProviders(const std::string& userId, std::vect
     if (!command) return;
     queue->AddAction([this, command, click] { OnAdClicked.Invoke(command->CustomData, click); });
   };
-  auto onOpened = [this, queue] { queue->AddAction([this] { OnAdOpened.Invoke(); }); };
+  auto onOpened = [this, queue, opened = playOpened] {
+    opened->store(true);
+    queue->AddAction([this] { OnAdOpened.Invoke(); });
+  };
   auto onClosed = [this, queue] { queue->AddAction([this] { OnAdClosed.Invoke(); }); };
   adProviders->Init(std::function<void(SAdFinishInfo)>(onFinished), std::function<void(EAdUnit)>(onReady),
                     std::function<void(SAdClickData)>(onClicked), std::function<void()>(onOpened),
                     std::function<void()>(onClosed), userId);
   lastAdStartTime = std::chrono::system_clock::now();
+  lastAdStartGameTime = platform::Time::unscaledTime();
   providersInitialized = true;
 }
 
@@ -130,9 +166,12 @@ void CAdsManagerBase::TryPlayAd(EAdUnit unit, SuccessCallback onSuccessfullyFini
   command->Unit = unit;
   command->StartTime = std::chrono::system_clock::now();
   // Held before the show, so a report the provider sends at once finds its play.
+  playOpened->store(false);
   playAdCommandWrapper->SetCommand(command);
   if (adProviders->TryShow(*command)) {
     SetActiveAdProcessing(true);
+    // Unless an outcome came inside the show already (it waits in the queue).
+    if (IsAdShowing()) brokenAdHandler->StartOnGameClock([opened = playOpened] { return opened->load(); });
     return;
   }
   playAdCommandWrapper->SetCommand(nullptr);
@@ -140,8 +179,13 @@ void CAdsManagerBase::TryPlayAd(EAdUnit unit, SuccessCallback onSuccessfullyFini
 }
 
 void CAdsManagerBase::SetActiveAdProcessing(bool state) {
-  if (state) lastAdStartTime = std::chrono::system_clock::now();
+  if (state) {
+    lastAdStartTime = std::chrono::system_clock::now();
+    lastAdStartGameTime = platform::Time::unscaledTime();
+  }
   if (platform::GameObject* overlay = adProcessingOverlay.Get()) overlay->SetActive(state);
+  // The screen does not dim while an ad plays.
+  platform::Screen::SetSleepTimeout(state ? platform::Screen::NeverSleep : platform::Screen::SystemSetting);
 }
 
 bool CAdsManagerBase::IsAdProcessingOverlayActive() const {

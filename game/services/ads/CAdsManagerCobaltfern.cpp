@@ -8,7 +8,9 @@
 #include "game/core/CBaseGame.h"
 #include "game/core/CConnectionValidator.h"
 #include "game/core/CRemoteConfigCobaltfern.h"
+#include "game/interface/ads/CAdProcessingOverlay.h"
 #include "game/interface/tooltip/CUiSimpleTooltip.h"
+#include "game/services/ads/CAdsBannerGraphics.h"
 #include "platform/core/Log.h"
 
 namespace Cobaltfern {
@@ -18,10 +20,24 @@ CAdsManagerCobaltfern::~CAdsManagerCobaltfern() = default;
 
 void CAdsManagerCobaltfern::Initialize() {
   if (BaseInitialized()) return;
+  // The manager's own scene objects: the overlay while an ad plays, and a spacer for each
+  // banner position.
+  SetAdProcessingOverlay(&CAdProcessingOverlay::Build(gameObject()));
+  if (gameObject().GetComponentInChildren<CAdsBannerGraphics>(true) == nullptr) {
+    CAdsBannerGraphics::Build(gameObject(), EAdsBannerType::Top);
+    CAdsBannerGraphics::Build(gameObject(), EAdsBannerType::Bottom);
+  }
   CAdsManagerBase::Initialize();
   banner = std::make_unique<CAdsBanner>(*this);
-  // The banner spacers (CAdsBannerGraphics) join here once the UI toolkit is in.
+  bannerGraphics.clear();
+  gameObject().GetComponentsInChildren<CAdsBannerGraphics>(bannerGraphics, true);
+  for (CAdsBannerGraphics* spacer : bannerGraphics) spacer->Init(this);
   OnAdReady.AddListener({this, &CAdsManagerCobaltfern::OnAdReadyAnalytics});
+}
+
+bool CAdsManagerCobaltfern::IsConnected() {
+  const CConnectionValidator* connection = CBaseGame::IsNull() ? nullptr : CBaseGame::Instance()->ConnectionValidator();
+  return connection != nullptr && connection->IsConnected();
 }
 
 std::int32_t CAdsManagerCobaltfern::RemoteIntValue(ERemoteConfigKey key) const {
@@ -71,11 +87,31 @@ void CAdsManagerCobaltfern::TryPlayAd(std::function<void()> onFinish, std::funct
       [onFailed = std::move(onFailed), source](const ZuvoEngine::SAdFinishInfo& info,
                                                const std::shared_ptr<ZuvoEngine::ICustomAdData>&) {
         if (onFailed) onFailed();
-        const CConnectionValidator* connection = CBaseGame::IsNull() ? nullptr : CBaseGame::Instance()->ConnectionValidator();
-        const auto [toast, failure] = RewardedFailureKeys(info.Result, connection != nullptr && connection->IsConnected());
+        const auto [toast, failure] = RewardedFailureKeys(info.Result, IsConnected());
         if (*toast == '\0') return;
         CUiSimpleTooltip::ShowOnGameRoot(toast);
         CAnalytics::FailedRewardedAd(source, failure);
+      });
+}
+
+void CAdsManagerCobaltfern::TryPlayAd(std::function<void()> onFinish, std::function<void()> onFailed,
+                                      EAdSourceInterest source) {
+  if (!IsInterstitialActive) {
+    if (onFinish) onFinish();
+    return;
+  }
+  if (IsAdReady(ZuvoEngine::EAdUnit::Interstitial) && !IsAdShowing()) CAnalytics::ShowInterestAd(source);
+  CAdsManagerBase::TryPlayAd(
+      ZuvoEngine::EAdUnit::Interstitial,
+      [onFinish = std::move(onFinish), source](const std::shared_ptr<ZuvoEngine::ICustomAdData>&) {
+        if (onFinish) onFinish();
+        CAnalytics::FinishInterestAd(source);
+      },
+      [onFailed = std::move(onFailed), source](const ZuvoEngine::SAdFinishInfo& info,
+                                               const std::shared_ptr<ZuvoEngine::ICustomAdData>&) {
+        if (onFailed) onFailed();
+        const auto [toast, failure] = RewardedFailureKeys(info.Result, IsConnected());
+        if (*failure != '\0') CAnalytics::FailedInterestAd(source, failure);
       });
 }
 
