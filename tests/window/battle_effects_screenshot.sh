@@ -8,7 +8,7 @@
 #   (the victory follows within a second, so there is no quiet board after it);
 # - the result: the victory's fireworks over the board after the boss falls, against the board
 #   before; the defeat's dark smoke over the board after the last tank falls, against the board
-#   while one still fought.
+#   while one still fought. These three end by themselves in the log (no looping emitter).
 # Two battles from records written by rich_save, both seed 3: two tanks against three rank-2
 # helicopters (lost), and twelve helicopters against the boss (won). A headless run of each plans
 # the screenshots from the game's log, where each effect is "Effect KIND INDEX at (X, Y, Z) in
@@ -65,8 +65,8 @@ plan() {
   effects "$1" > "$dir/$1.effects"
 }
 
-plan loss 800
-plan boss 1000
+plan loss 1000
+plan boss 1100
 grep -q 'Battle ended: Defeat' "$(log loss)" || fail "the two tanks did not lose to the helicopters"
 grep -q 'Battle ended: Victory' "$(log boss)" || fail "the helicopters did not beat the boss"
 
@@ -207,9 +207,14 @@ read -r dx dy dz df dshown dgone <<<"$(pick loss Death 4 1.5)"
 read -r mx my mz mf mshown mgone <<<"$(pick loss HitSmall 3 1.5 "$dshown" "$dgone")"
 read -r hx hy hz hf hshown hgone <<<"$(pick loss Hit 3 1.5 "$mshown" "$dshown" "$dgone")"
 read -r sx sy sz sf sshown sgone <<<"$(pick loss Shot 1 1.5 "$hshown" "$mshown" "$dshown" "$dgone")"
-read -r _ _ _ lf _ _ <<<"$(pick loss Defeat 0 0.1)"
-read -r bx by bz bf _ _ <<<"$(pick boss Death_Boss 0 0.1)"
-read -r _ _ _ vf _ _ <<<"$(pick boss Victory 0 0.1)"
+read -r _ _ _ lf _ lgone <<<"$(pick loss Defeat 0 0.1)"
+read -r bx by bz bf _ bgone <<<"$(pick boss Death_Boss 0 0.1)"
+read -r _ _ _ vf _ vgone <<<"$(pick boss Victory 0 0.1)"
+# The boss's death and the results are not seen once over (the result and the wheel follow), but
+# they end by themselves as the others do, before the arena is entered again.
+for e in "the defeat $lgone" "the boss's death $bgone" "the victory $vgone"; do
+  [ "${e##* }" -lt 999999 ] || fail "${e% *} went on playing to the end of its headless battle"
+done
 lshown=$(( lf + 15 ))
 bshown=$(( bf + 4 ))
 vshown=$(( vf + 12 ))
@@ -217,7 +222,7 @@ vshown=$(( vf + 12 ))
 # 3 units of the middle; before the victory: the last frame the boss stood.
 [ -z "$(playing loss "$dgone" 0 0 3)" ] || fail "effects play in the middle of the board in frame $dgone: $(playing loss "$dgone" 0 0 3)"
 bbefore=$(( bf - 1 ))
-echo "planned: Shot $sf ($sshown, $sgone), Hit $hf ($hshown, $hgone), HitSmall $mf ($mshown, $mgone), Death $df ($dshown, $dgone), Defeat $lf ($lshown against $dgone); Death_Boss $bf ($bshown against $bbefore), Victory $vf ($vshown against $bbefore)"
+echo "planned: Shot $sf ($sshown, $sgone), Hit $hf ($hshown, $hgone), HitSmall $mf ($mshown, $mgone), Death $df ($dshown, $dgone), Defeat $lf ($lshown against $dgone); Death_Boss $bf ($bshown against $bbefore), Victory $vf ($vshown against $bbefore); over by themselves in frames $lgone, $bgone, $vgone"
 
 want loss "$sshown" "$sx $sy $sz"
 want loss "$hshown" "$hx $hy $hz"
