@@ -171,6 +171,7 @@ grid() {
 }
 
 # sample NAME POINTS: "x y r g b" lines of screenshot NAME at the points.
+# shellcheck disable=SC2086
 sample() { "$probe" "$dir/$1.png" $2; }
 
 # count NAME POINTS TEST: how many points of screenshot NAME pass the awk test on r, g, b, hi, lo
