@@ -27,11 +27,12 @@ loss_script="at 20 wait-for ui MenuArena/ButtonUnitTank 3000
 at 100 tap ui MenuArena/ButtonUnitTank
 at 102 tap ui MenuArena/ButtonUnitTank
 at 105 tap ui MenuArena/ButtonFight"
-# A boss in the line-up is shown first: the camera goes to it and back (about 5 s).
+# A boss in the line-up is shown first: the camera goes to it and back, and the menu comes by
+# frame 310 or so.
 boss_record="--enemies Boss_01_DesertPhantom 1 | 1000000 1"
 boss_script="at 20 wait-for ui MenuArena/ButtonUnitTank 3000"
-for i in $(seq 0 11); do boss_script+=$'\n'"at $(( 330 + i * 2 )) tap ui MenuArena/ButtonUnitHelicopter"; done
-boss_script+=$'\nat 360 tap ui MenuArena/ButtonFight'
+for i in $(seq 0 11); do boss_script+=$'\n'"at $(( 345 + i * 2 )) tap ui MenuArena/ButtonUnitHelicopter"; done
+boss_script+=$'\nat 375 tap ui MenuArena/ButtonFight'
 
 # record NAME BATTLE: the battle's record (its rich_save options, "|", coins and level) in $dir/NAME.
 record() {
