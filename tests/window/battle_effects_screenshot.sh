@@ -122,8 +122,9 @@ want() {
   for p in "$@"; do wanted[$key]+=$'\n'"at ${key#*_} where world $p"; done
 }
 
-# run_all: every wanted run, $lanes at once, the longest first; each must have played its battle
-# as the headless run did, up to its screenshot.
+# run_all: every wanted run, $lanes at once, the longest first, none waiting for the display
+# between frames (they step a fixed 1/60 s all the same); each must have played its battle as the
+# headless run did, up to its screenshot.
 lanes=$(( $(nproc) / 3 ))
 [ "$lanes" -ge 1 ] || lanes=1
 [ "$lanes" -le 6 ] || lanes=6
@@ -134,7 +135,7 @@ run_all() {
     frame="${key#*_}"
     script="${battle}_script"
     record "$key" "$battle"
-    ( ( shot "$key" "$key" "$frame" "${!script}${wanted[$key]}" ); echo $? > "$dir/$key.code" ) > "$dir/$key.status" 2>&1 &
+    ( ( shot "$key" "$key" "$frame" "${!script}${wanted[$key]}" --no-vsync ); echo $? > "$dir/$key.code" ) > "$dir/$key.status" 2>&1 &
     pids+=("$!:$key")
     # Xvfb servers started in the same moment may race for one display number.
     sleep 1
