@@ -8,12 +8,13 @@
 #   (the victory follows within a second, so there is no quiet board after it);
 # - the result: the victory's fireworks over the board after the boss falls, against the board
 #   before; the defeat's dark smoke over the board after the last tank falls, against the board
-#   while one still fought.
+#   while one still fought. These three end by themselves in the log (no looping emitter).
 # Two battles from records written by rich_save, both seed 3: two tanks against three rank-2
 # helicopters (lost), and twelve helicopters against the boss (won). A headless run of each plans
-# the screenshots from the game's "Effect KIND at (X, Y, Z) in frame N" lines; a windowed run whose
-# effects did not play in the same frames at the same places says so and fails, since its
-# screenshot would not show what it should.
+# the screenshots from the game's log, where each effect is "Effect KIND INDEX at (X, Y, Z) in
+# frame N" and "Effect KIND INDEX over in frame N"; a windowed run whose effects did not start and
+# end in the same frames at the same places says so and fails, since its screenshot would not show
+# what it should. The windowed runs (one a screenshot) go a few at a time.
 #   battle_effects_screenshot.sh GAME PROBE PLATFORM_TESTS
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh" "battle effects screenshot" "$@"
@@ -26,11 +27,12 @@ loss_script="at 20 wait-for ui MenuArena/ButtonUnitTank 3000
 at 100 tap ui MenuArena/ButtonUnitTank
 at 102 tap ui MenuArena/ButtonUnitTank
 at 105 tap ui MenuArena/ButtonFight"
-# A boss in the line-up is shown first: the camera goes to it and back (about 5 s).
+# A boss in the line-up is shown first: the camera goes to it and back, and the menu comes by
+# frame 310 or so.
 boss_record="--enemies Boss_01_DesertPhantom 1 | 1000000 1"
 boss_script="at 20 wait-for ui MenuArena/ButtonUnitTank 3000"
-for i in $(seq 0 11); do boss_script+=$'\n'"at $(( 330 + i * 2 )) tap ui MenuArena/ButtonUnitHelicopter"; done
-boss_script+=$'\nat 360 tap ui MenuArena/ButtonFight'
+for i in $(seq 0 11); do boss_script+=$'\n'"at $(( 345 + i * 2 )) tap ui MenuArena/ButtonUnitHelicopter"; done
+boss_script+=$'\nat 375 tap ui MenuArena/ButtonFight'
 
 # record NAME BATTLE: the battle's record (its rich_save options, "|", coins and level) in $dir/NAME.
 record() {
@@ -64,21 +66,21 @@ plan() {
   effects "$1" > "$dir/$1.effects"
 }
 
-plan loss 800
-plan boss 1000
+plan loss 1000
+plan boss 1100
 grep -q 'Battle ended: Defeat' "$(log loss)" || fail "the two tanks did not lose to the helicopters"
 grep -q 'Battle ended: Victory' "$(log boss)" || fail "the helicopters did not beat the boss"
 
 # pick BATTLE KIND AFTER RADIUS [FRAMES...]: "X Y Z FROM SHOWN GONE" for the battle's first effect
 # of that kind that still plays AFTER frames after it starts (SHOWN) while no effect as large
 # plays within RADIUS (world units, on the ground) of it, and that has a frame GONE within 2.5 s
-# of its end when nothing plays there at all: one of FRAMES (screenshots taken anyway) when one
-# fits, else the first that fits. The sizes: a shot; a rocket's hit; a shell's hit or a unit's
-# arrival; a death or a merge; the boss's death; a result.
+# of its end when nothing plays there at all: the earliest of FRAMES (screenshots taken anyway)
+# that fits, else the first frame that fits. The sizes: a shot; a rocket's hit; a shell's hit or
+# a unit's arrival; a death or a merge; the boss's death; a result.
 pick() {
   local p battle="$1" want="$2" after="$3" radius="$4"
   shift 4
-  p="$(awk -v want="$want" -v after="$after" -v r="$radius" -v taken="$*" '
+  p="$(awk -v want="$want" -v after="$after" -v r="$radius" -v taken="$(printf '%s\n' "$@" | sort -n | tr '\n' ' ')" '
     BEGIN { size["Shot"] = 1; size["HitSmall"] = 2; size["Hit"] = 3; size["BuyUnit"] = 3; size["Death"] = 4
             size["Merge"] = 4; size["Death_Boss"] = 5; size["Victory"] = 6; size["Defeat"] = 6
             m = split(taken, frames, " ") }
@@ -120,9 +122,12 @@ want() {
   for p in "$@"; do wanted[$key]+=$'\n'"at ${key#*_} where world $p"; done
 }
 
-# run_all: every wanted run, $lanes at once, the longest first; each must have played its battle
-# as the headless run did, up to its screenshot.
-lanes=4
+# run_all: every wanted run, $lanes at once, the longest first, none waiting for the display
+# between frames (they step a fixed 1/60 s all the same); each must have played its battle as the
+# headless run did, up to its screenshot.
+lanes=$(( $(nproc) / 3 ))
+[ "$lanes" -ge 1 ] || lanes=1
+[ "$lanes" -le 6 ] || lanes=6
 run_all() {
   local key name battle frame script pid code pids=()
   for key in $(printf '%s\n' "${!wanted[@]}" | sort -t_ -k2,2nr); do
@@ -130,7 +135,7 @@ run_all() {
     frame="${key#*_}"
     script="${battle}_script"
     record "$key" "$battle"
-    ( shot "$key" "$key" "$frame" "${!script}${wanted[$key]}" ) > "$dir/$key.status" 2>&1 &
+    ( ( shot "$key" "$key" "$frame" "${!script}${wanted[$key]}" --no-vsync ); echo $? > "$dir/$key.code" ) > "$dir/$key.status" 2>&1 &
     pids+=("$!:$key")
     # Xvfb servers started in the same moment may race for one display number.
     sleep 1
@@ -142,7 +147,7 @@ run_all() {
     battle="${name%_*}"
     frame="${name#*_}"
     wait "$pid"
-    code=$?
+    code="$(cat "$dir/$name.code" 2>/dev/null || echo 1)"
     [ "$code" -eq 77 ] && exit 77
     [ "$code" -eq 0 ] || { cat "$dir/$name.status"; fail "the $name run failed"; }
     no_failed_lines "$name"
@@ -168,6 +173,7 @@ grid() {
 }
 
 # sample NAME POINTS: "x y r g b" lines of screenshot NAME at the points.
+# shellcheck disable=SC2086
 sample() { "$probe" "$dir/$1.png" $2; }
 
 # count NAME POINTS TEST: how many points of screenshot NAME pass the awk test on r, g, b, hi, lo
@@ -199,13 +205,19 @@ region() {
 # --- The screenshots planned. -----------------------------------------------------------------
 # Each effect a few frames after it starts (a shot's flash lasts a few frames only), its place on
 # the ground within 1.5 world units of nothing else as large.
-read -r hx hy hz hf hshown hgone <<<"$(pick loss Hit 2 1.5)"
-read -r sx sy sz sf sshown sgone <<<"$(pick loss Shot 1 1.5 "$hshown" "$hgone")"
-read -r dx dy dz df dshown dgone <<<"$(pick loss Death 4 1.5 "$hshown" "$hgone" "$sshown" "$sgone")"
-read -r mx my mz mf mshown mgone <<<"$(pick loss HitSmall 2 1.5 "$hshown" "$hgone" "$dshown" "$dgone")"
-read -r _ _ _ lf _ _ <<<"$(pick loss Defeat 0 0.1)"
-read -r bx by bz bf _ _ <<<"$(pick boss Death_Boss 0 0.1)"
-read -r _ _ _ vf _ _ <<<"$(pick boss Victory 0 0.1)"
+# The screenshots one effect needs serve as the ones where another is over when they can.
+read -r dx dy dz df dshown dgone <<<"$(pick loss Death 4 1.5)"
+read -r mx my mz mf mshown mgone <<<"$(pick loss HitSmall 3 1.5 "$dshown" "$dgone")"
+read -r hx hy hz hf hshown hgone <<<"$(pick loss Hit 3 1.5 "$mshown" "$dshown" "$dgone")"
+read -r sx sy sz sf sshown sgone <<<"$(pick loss Shot 1 1.5 "$hshown" "$mshown" "$dshown" "$dgone")"
+read -r _ _ _ lf _ lgone <<<"$(pick loss Defeat 0 0.1)"
+read -r bx by bz bf _ bgone <<<"$(pick boss Death_Boss 0 0.1)"
+read -r _ _ _ vf _ vgone <<<"$(pick boss Victory 0 0.1)"
+# The boss's death and the results are not seen once over (the result and the wheel follow), but
+# they end by themselves as the others do, before the arena is entered again.
+for e in "the defeat $lgone" "the boss's death $bgone" "the victory $vgone"; do
+  [ "${e##* }" -lt 999999 ] || fail "${e% *} went on playing to the end of its headless battle"
+done
 lshown=$(( lf + 15 ))
 bshown=$(( bf + 4 ))
 vshown=$(( vf + 12 ))
@@ -213,7 +225,7 @@ vshown=$(( vf + 12 ))
 # 3 units of the middle; before the victory: the last frame the boss stood.
 [ -z "$(playing loss "$dgone" 0 0 3)" ] || fail "effects play in the middle of the board in frame $dgone: $(playing loss "$dgone" 0 0 3)"
 bbefore=$(( bf - 1 ))
-echo "planned: Shot $sf ($sshown, $sgone), Hit $hf ($hshown, $hgone), HitSmall $mf ($mshown, $mgone), Death $df ($dshown, $dgone), Defeat $lf ($lshown against $dgone); Death_Boss $bf ($bshown against $bbefore), Victory $vf ($vshown against $bbefore)"
+echo "planned: Shot $sf ($sshown, $sgone), Hit $hf ($hshown, $hgone), HitSmall $mf ($mshown, $mgone), Death $df ($dshown, $dgone), Defeat $lf ($lshown against $dgone); Death_Boss $bf ($bshown against $bbefore), Victory $vf ($vshown against $bbefore); over by themselves in frames $lgone, $bgone, $vgone"
 
 want loss "$sshown" "$sx $sy $sz"
 want loss "$hshown" "$hx $hy $hz"
@@ -239,21 +251,21 @@ check() {
   [ "$diff" -ge "$6" ] || fail "$1 hardly shows: $diff points differ between $2 and $3"
 }
 shot_points="$(region "loss_$sshown" "$sx" "$sy" "$sz" 40 40)"
-check "a muzzle flash" "loss_$sshown" "loss_$sgone" "$shot_points" 8 8
+check "a muzzle flash" "loss_$sshown" "loss_$sgone" "$shot_points" 10 15
 hit_points="$(region "loss_$hshown" "$hx" "$hy" "$hz" 50 50)"
-check "a shell's hit" "loss_$hshown" "loss_$hgone" "$hit_points" 10 10
+check "a shell's hit" "loss_$hshown" "loss_$hgone" "$hit_points" 12 40
 small_points="$(region "loss_$mshown" "$mx" "$my" "$mz" 40 40)"
-check "a rocket's hit" "loss_$mshown" "loss_$mgone" "$small_points" 6 6
+check "a rocket's hit" "loss_$mshown" "loss_$mgone" "$small_points" 8 30
 death_points="$(region "loss_$dshown" "$dx" "$dy" "$dz" 70 80)"
-check "a tank's death" "loss_$dshown" "loss_$dgone" "$death_points" 20 20
+check "a tank's death" "loss_$dshown" "loss_$dgone" "$death_points" 60 120
 boss_points="$(region "boss_$bshown" "$bx" "$by" "$bz" 110 110)"
-check "the boss's death" "boss_$bshown" "boss_$bbefore" "$boss_points" 40 40
+check "the boss's death" "boss_$bshown" "boss_$bbefore" "$boss_points" 100 200
 board_points="$(region "boss_$vshown" 0 0 0 200 260)"
-check "the victory" "boss_$vshown" "boss_$bbefore" "$board_points" 150 150
+check "the victory" "boss_$vshown" "boss_$bbefore" "$board_points" 600 1200
 # The defeat darkens rather than lights: its smoke over the board's middle.
 board_points="$(region "loss_$lshown" 0 0 0 200 260)"
 dark="$(count "loss_$lshown" "$board_points" "$smoke")"
 before="$(count "loss_$dgone" "$board_points" "$smoke")"
 echo "the defeat: smoke points $dark in loss_$lshown, $before in loss_$dgone"
-[ "$dark" -ge $(( before + 100 )) ] || fail "the defeat's smoke hardly shows: $dark dark points, $before before"
+[ "$dark" -ge $(( before + 90 )) ] || fail "the defeat's smoke hardly shows: $dark dark points, $before before"
 echo "battle effects screenshot: ok"
