@@ -12,6 +12,7 @@
 #include "platform/sdk/Attribution.h"
 #include "platform/sdk/CloudApp.h"
 #include "platform/sdk/RemoteConfig.h"
+#include "support/JsonLines.h"
 #include "support/WorldFixture.h"
 
 namespace platform::sdk {
@@ -19,12 +20,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::vector<nlohmann::json> ReadLines(const std::string& path) {
-  std::vector<nlohmann::json> lines;
-  std::istringstream in(Files::ReadAllText(path).value_or(""));
-  for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
-  return lines;
-}
+using testsupport::ReadLines;
 
 class CloudSdkTest : public testsupport::WorldTest {
  protected:

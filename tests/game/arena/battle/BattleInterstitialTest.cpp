@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/core/CRemoteConfigCobaltfern.h"
+#include "tests/game/services/TestRemoteConfig.h"
 #include "game/services/ads/CAdsManagerCobaltfern.h"
 #include "game/services/ads/CInterstitialSwitch.h"
 #include "tests/game/arena/battle/BattleFixture.h"
@@ -14,16 +15,7 @@
 namespace Cobaltfern::testing {
 namespace {
 
-class CLevelRemote : public CRemoteConfigCobaltfern {
- public:
-  std::optional<CRemoteConfigValue> GetValue(ERemoteConfigKey key) const override {
-    auto it = values.find(key);
-    if (it == values.end()) return CRemoteConfigCobaltfern::GetValue(key);
-    CRemoteConfigValue value;
-    return value.Init("Test", it->second);
-  }
-  std::map<ERemoteConfigKey, std::string> values;
-};
+using CLevelRemote = CTestRemoteConfig;
 
 using BattleInterstitial = BattleTest;
 

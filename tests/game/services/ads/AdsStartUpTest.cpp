@@ -19,6 +19,7 @@
 #include "platform/io/Files.h"
 #include "platform/sdk/AdMediation.h"
 #include "platform/sdk/Consent.h"
+#include "support/JsonLines.h"
 #include "support/WorldFixture.h"
 
 namespace Cobaltfern {
@@ -31,12 +32,7 @@ using ZuvoEngine::EAdUnit;
 using ZuvoEngine::SAdFinishData;
 using ZuvoEngine::SAdReadyData;
 
-std::vector<nlohmann::json> ReadLines(const std::string& path) {
-  std::vector<nlohmann::json> lines;
-  std::istringstream in(Files::ReadAllText(path).value_or(""));
-  for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
-  return lines;
-}
+using testsupport::ReadLines;
 
 // Lines of ads.jsonl that carry `key`.
 std::vector<nlohmann::json> Records(const std::string& key) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/core/CRemoteConfigCobaltfern.h"
+#include "tests/game/services/TestRemoteConfig.h"
 #include "game/services/CAnalytics.h"
 #include "game/services/ads/CAdsBannerGraphics.h"
 #include "game/services/ads/CAdsManagerCobaltfern.h"
@@ -31,17 +32,7 @@ namespace Files = platform::Files;
 using ZuvoEngine::EAdPlayResult;
 using ZuvoEngine::EAdUnit;
 
-// Remote values the test sets; the built-in defaults for the others.
-class CTestRemote : public CRemoteConfigCobaltfern {
- public:
-  std::optional<CRemoteConfigValue> GetValue(ERemoteConfigKey key) const override {
-    auto it = values.find(key);
-    if (it == values.end()) return CRemoteConfigCobaltfern::GetValue(key);
-    CRemoteConfigValue value;
-    return value.Init("Test", it->second);
-  }
-  std::map<ERemoteConfigKey, std::string> values;
-};
+using CTestRemote = CTestRemoteConfig;
 
 class ScriptedProvider : public ZuvoEngine::IAdProvider {
  public:

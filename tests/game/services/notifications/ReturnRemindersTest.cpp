@@ -14,6 +14,7 @@
 #include "platform/core/World.h"
 #include "platform/io/Files.h"
 #include "platform/sdk/Notifications.h"
+#include "support/JsonLines.h"
 #include "support/WorldFixture.h"
 
 namespace Cobaltfern {
@@ -25,12 +26,7 @@ using Marblewharves::CLocalNotificationSerializer;
 using ZuvoEngine::CDetailedNotificationDataLocal;
 using ZuvoEngine::CNotificationProviderLocal;
 
-std::vector<nlohmann::json> ReadLines(const std::string& path) {
-  std::vector<nlohmann::json> lines;
-  std::istringstream in(Files::ReadAllText(path).value_or(""));
-  for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
-  return lines;
-}
+using testsupport::ReadLines;
 
 class Runner;
 

@@ -17,6 +17,8 @@
 #include "platform/sdk/Analytics.h"
 #include "platform/sdk/Consent.h"
 #include "platform/sdk/StoreUpdate.h"
+#include "support/JsonLines.h"
+#include "tests/game/services/store/StoreTestSupport.h"
 #include "support/WorldFixture.h"
 
 namespace Cobaltfern {
@@ -25,26 +27,11 @@ namespace {
 namespace Files = platform::Files;
 namespace sdk = platform::sdk;
 
-std::vector<nlohmann::json> ReadLines(const std::string& path) {
-  std::vector<nlohmann::json> lines;
-  std::istringstream in(Files::ReadAllText(path).value_or(""));
-  for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
-  return lines;
-}
+using testsupport::ReadLines;
 
-void WriteServiceFile(const std::string& path, const std::string& text) {
-  Files::CreateDirectory(Files::Join(Files::PersistentDataPath(), "sdk"));
-  ASSERT_TRUE(Files::WriteAllText(path, text));
-}
+using storetest::WriteServiceFile;
 
-// The states of the "InAppUpdate" events sent so far.
-std::vector<std::string> UpdateStatesSent() {
-  std::vector<std::string> states;
-  for (const nlohmann::json& line : ReadLines(sdk::Analytics::EventsFilePath())) {
-    if (line.value("event", "") == "InAppUpdate") states.push_back(line["params"].value("Info", ""));
-  }
-  return states;
-}
+using storetest::UpdateStatesSent;
 
 class StoreServicesTest : public testsupport::WorldTest {
  protected:
