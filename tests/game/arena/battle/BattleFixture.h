@@ -108,6 +108,19 @@ class BattleTest : public testsupport::WorldTest {
     level->OnArenaEnter.RemoveListener(ZuvoEngine::CEvent<int>::Listener::Key(&entered));
     return done;
   }
+  // A battle lost at `atLevel` (a defeat keeps the level), through its wheel back to the arena.
+  void LoseABattleAt(std::int32_t atLevel) {
+    data->Progress().Level = atLevel;
+    if (!units->HasPlayerUnits()) Buy(EUnit::Tank_01_Pershing);
+    ASSERT_TRUE(level->TryStartBattle());
+    Frames(2);
+    KillTeam(ETeam::Player);
+    RunUntilEnded();
+    ASSERT_TRUE(WaitForWheel());
+    OpenWheel()->DiscardReward();
+    ASSERT_TRUE(WaitForArena());
+    Frames(2);
+  }
 
   // The analytics events of that name sent so far; with `info`, only those carrying it.
   static int CountEvents(const std::string& name, const std::string& info = {}) {

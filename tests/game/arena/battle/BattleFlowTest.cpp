@@ -137,18 +137,7 @@ TEST_F(BattleFlow, AUnitLeftWithoutAStateDoesNotHoldTheBattleOpen) {
 TEST_F(BattleFlow, InterstitialsAreAskedForFromTheRemoteStartLevelOn) {
   int asked = 0;
   level->playInterstitial = [&] { ++asked; };
-  const auto fight = [&](std::int32_t atLevel) {
-    data->Progress().Level = atLevel;
-    if (!units->HasPlayerUnits()) Buy(EUnit::Tank_01_Pershing);
-    ASSERT_TRUE(level->TryStartBattle());
-    Frames(2);
-    KillTeam(ETeam::Player);  // a defeat keeps the level
-    RunUntilEnded();
-    ASSERT_TRUE(WaitForWheel());
-    OpenWheel()->DiscardReward();
-    ASSERT_TRUE(WaitForArena());
-    Frames(2);
-  };
+  const auto fight = [&](std::int32_t atLevel) { LoseABattleAt(atLevel); };
   fight(5);
   EXPECT_EQ(asked, 0);
   fight(6);  // "InterestStartLevel" is 6 by default

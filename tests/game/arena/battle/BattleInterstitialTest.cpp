@@ -37,16 +37,7 @@ TEST_F(BattleInterstitial, ABattleAsksForOneFromTheRemoteStartLevelWhileTheSwitc
     remote.values = {{ERemoteConfigKey::InterestStartLevel, c.startLevel}, {ERemoteConfigKey::InterestAd, c.interestAd}};
     CInterstitialSwitch::Apply(*ads);
     const int before = CountEvents("FailedInterestAd");
-    data->Progress().Level = c.level;
-    if (!units->HasPlayerUnits()) Buy(EUnit::Tank_01_Pershing);
-    ASSERT_TRUE(level->TryStartBattle());
-    Frames(2);
-    KillTeam(ETeam::Player);  // a defeat keeps the level
-    RunUntilEnded();
-    ASSERT_TRUE(WaitForWheel());
-    OpenWheel()->DiscardReward();
-    ASSERT_TRUE(WaitForArena());
-    Frames(2);
+    LoseABattleAt(c.level);
     EXPECT_EQ(CountEvents("FailedInterestAd") - before, c.asked);
   }
   ads->SetRemoteConfig(nullptr);
