@@ -7,9 +7,11 @@
 //   CEvent<T>          listeners take one T (also supports event + listener / event - listener)
 //   CEvent<T1, T2>     listeners take a T1 and a T2
 //
-// Raising allocates nothing once warm: the snapshot of listeners that Invoke walks is a list
-// borrowed from CGenericListsPool of the listener type, and copying a listener copies no
-// callable (lambdas are shared, methods and free functions are stored inline).
+// Raising copies nothing and allocates nothing: Invoke walks the listener set as it stands when
+// the call begins. A change to the set while an Invoke runs leaves that list to the running
+// Invoke and gives the event a copy (a list borrowed from CGenericListsPool of the listener type)
+// to change, so every running Invoke still walks the set as it began. Copying a listener copies
+// no callable (lambdas are shared, methods and free functions are stored inline).
 
 #include <algorithm>
 #include <array>
@@ -230,17 +232,52 @@ class CEvent final : public CEventBase {
     if (initialSizeToPreallocate > 0) actions.reserve(static_cast<std::size_t>(initialSizeToPreallocate));
   }
 
+  ~CEvent() override {
+    // Destroyed by one of its own listeners: the running Invokes keep their lists and stop
+    // touching the event.
+    if (innermost_ == nullptr) return;
+    if (walker_ != nullptr) {
+      walker_->kept = std::move(actions);
+      walker_->keepsList = true;
+    }
+    for (Walk* walk = innermost_; walk != nullptr; walk = walk->outer) walk->eventGone = true;
+  }
+
+  // Moving an event that is being raised copies its listeners and leaves the source as it is.
+  CEvent(CEvent&& other) noexcept(false) : CEventBase(std::move(other)) {
+    if (other.innermost_ != nullptr) {
+      actions = other.actions;
+    } else {
+      actions = std::move(other.actions);
+    }
+  }
+  CEvent& operator=(CEvent&& other) noexcept(false) {
+    if (this == &other) return *this;
+    CEventBase::operator=(std::move(other));
+    Unshare();
+    if (other.innermost_ != nullptr) {
+      actions = other.actions;
+    } else {
+      actions = std::move(other.actions);
+    }
+    return *this;
+  }
+
   // Adds the listener unless an equal one is already held. `multiple` is accepted and unused.
   void AddListener(const Listener& listener, bool multiple = false) {
     (void)multiple;
     if (!listener) return;
     if (std::find(actions.begin(), actions.end(), listener) != actions.end()) return;
+    Unshare();
     actions.push_back(listener);
   }
 
   void RemoveListener(const Listener& listener) {
     const auto it = std::find(actions.begin(), actions.end(), listener);
-    if (it != actions.end()) actions.erase(it);
+    if (it == actions.end()) return;
+    const auto at = it - actions.begin();
+    Unshare();
+    actions.erase(actions.begin() + at);
   }
 
   // Adds (on) or removes (off) the listener: for owners that subscribe and unsubscribe in one place.
@@ -252,22 +289,25 @@ class CEvent final : public CEventBase {
     }
   }
 
-  void RemoveAllListeners() override { actions.clear(); }
+  void RemoveAllListeners() override {
+    if (actions.empty()) return;
+    Unshare();
+    actions.clear();
+  }
 
   bool HasListener(const Listener& listener) const {
     return std::find(actions.begin(), actions.end(), listener) != actions.end();
   }
   std::size_t ListenerCount() const { return actions.size(); }
 
-  // Calls a snapshot of the listeners, newest first. Listeners may add, remove or raise again
-  // while this runs: a removed listener not yet reached is still called by this Invoke, an added
-  // one is first called by the next. A listener's exception leaves at once (the rest are not
-  // called); the borrowed list still goes back to the pool.
+  // Calls the listeners as they stand when the call begins, newest first. Listeners may add,
+  // remove or raise again while this runs: a removed listener not yet reached is still called by
+  // this Invoke, an added one is first called by the next. A listener's exception leaves at once
+  // (the rest are not called).
   void Invoke(const Args&... args) {
-    Borrowed snapshot;
-    snapshot.list.assign(actions.begin(), actions.end());
-    for (std::size_t i = snapshot.list.size(); i-- > 0;) {
-      const Listener& listener = snapshot.list[i];
+    Walk walk(*this);
+    for (std::size_t i = walk.count; i-- > 0;) {
+      const Listener& listener = walk.listeners[i];
       if (listener) listener(args...);
     }
   }
@@ -296,16 +336,50 @@ class CEvent final : public CEventBase {
   }
 
  private:
-  struct Borrowed {
-    typename ListsPool::List list = ListsPool::GetList();
-    Borrowed() = default;
-    Borrowed(const Borrowed&) = delete;
-    Borrowed& operator=(const Borrowed&) = delete;
-    ~Borrowed() { ListsPool::ReturnAndClearList(std::move(list)); }
+  // One running Invoke and the list it walks. The first Invoke to walk the event's current list
+  // is its walker: when the set changes under it, that list moves to the walker (it outlives
+  // every Invoke nested in it) and the event goes on with a copy.
+  struct Walk {
+    explicit Walk(CEvent& owner)
+        : event(&owner), outer(owner.innermost_), listeners(owner.actions.data()), count(owner.actions.size()) {
+      if (owner.walker_ == nullptr) owner.walker_ = this;
+      owner.innermost_ = this;
+    }
+    Walk(const Walk&) = delete;
+    Walk& operator=(const Walk&) = delete;
+    ~Walk() {
+      if (!eventGone) {
+        event->innermost_ = outer;
+        if (event->walker_ == this) event->walker_ = nullptr;
+      }
+      if (keepsList) ListsPool::ReturnAndClearList(std::move(kept));
+    }
+
+    CEvent* event;
+    Walk* outer;
+    const Listener* listeners;
+    std::size_t count;
+    typename ListsPool::List kept;  // the list this Invoke walks, once the event has left it
+    bool keepsList = false;
+    bool eventGone = false;
   };
+
+  // Before a change: when a running Invoke walks the current list, hands it to that Invoke and
+  // carries on with a copy.
+  void Unshare() {
+    if (walker_ == nullptr) return;
+    Walk* walker = walker_;
+    walker_ = nullptr;
+    walker->kept = std::move(actions);
+    walker->keepsList = true;
+    actions = ListsPool::GetList();
+    actions.assign(walker->kept.begin(), walker->kept.end());
+  }
 
   // Listeners in the order they were added.
   std::vector<Listener> actions;
+  Walk* innermost_ = nullptr;  // the newest running Invoke
+  Walk* walker_ = nullptr;     // the oldest running Invoke that walks `actions`
 };
 
 }  // namespace ZuvoEngine

@@ -33,18 +33,27 @@ float HorizontalDistance(const float* a, const float* b) {
 
 void NavAgent::WriteParameters(bool stopped) {
   if (crowd_ == nullptr || index_ < 0) return;
+  // The crowd copies the parameters whole; the same values again change nothing.
+  const float maxSpeed = stopped ? 0.0f : speed;
+  const Written now{radius, height, acceleration, maxSpeed, obstacleAvoidanceType, stopped};
+  if (written_ && *written_ == now) return;
+  written_ = now;
   dtCrowdAgentParams params{};
   params.radius = radius;
   params.height = height;
   params.maxAcceleration = acceleration;
-  params.maxSpeed = stopped ? 0.0f : speed;
+  params.maxSpeed = maxSpeed;
   params.collisionQueryRange = radius * 12.0f;
   params.pathOptimizationRange = radius * 30.0f;
   // No separation force: near its goal it balances the crowd's slow-down against neighbours and
   // holds an agent short of its stopping distance for good. Avoidance keeps agents apart.
   params.separationWeight = 0.0f;
   params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-  if (obstacleAvoidanceType != ObstacleAvoidanceType::NoObstacleAvoidance) params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+  // A held agent (no speed, on a path) wants the zero velocity, and the crowd's avoidance can only
+  // pick the zero velocity for it: it is skipped, which leaves every agent's motion as it was.
+  if (obstacleAvoidanceType != ObstacleAvoidanceType::NoObstacleAvoidance && !stopped) {
+    params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+  }
   const int quality = std::clamp(static_cast<int>(obstacleAvoidanceType) - 1, 0, 3);
   params.obstacleAvoidanceType = static_cast<unsigned char>(quality);
   params.queryFilterType = 0;
@@ -75,6 +84,7 @@ void NavAgent::Join() {
   }
   crowd_ = crowd;
   index_ = index;
+  written_.reset();
   crowd_->Attach(this);
   stopped_ = false;
   wantsPath_ = false;

@@ -5,6 +5,8 @@
 // state (pending, partial, has path), the remaining distance along the path and the velocity can
 // be read; the velocity can also be set (a push), the path reset and the agent warped.
 
+#include <optional>
+
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
@@ -75,6 +77,14 @@ class NavAgent : public Component {
   glm::vec3 destination_{0.0f};
   bool wantsPath_ = false;
   bool stopped_ = false;  // inside the stopping distance: held still
+  // The parameters last given to the crowd.
+  struct Written {
+    float radius, height, acceleration, maxSpeed;
+    ObstacleAvoidanceType avoidance;
+    bool stopped;
+    bool operator==(const Written&) const = default;
+  };
+  std::optional<Written> written_;
   // The parent's pose when its inverse was last worked out, for placing the object after a step.
   glm::mat4 parentWorld_{0.0f};
   glm::mat4 parentInverse_{1.0f};

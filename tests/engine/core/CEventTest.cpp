@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -114,30 +115,32 @@ TEST(CEvent, ChangesDuringInvokeApplyNextTime) {
   EXPECT_EQ(log, (std::vector<std::string>{"self", "other", "late"}));
 }
 
-TEST(CEvent, NestedInvokeBorrowsASecondList) {
+// A nested Invoke walks the same listeners; a change made inside it leaves the outer Invoke's
+// walk as it began.
+TEST(CEvent, NestedInvokeAndChangesInsideIt) {
   struct Nested {};
   CEvent<Nested> ev;
-  int depth = 0, calls = 0;
-  ev.AddListener({&depth, [&](Nested) {
-    ++calls;
-    if (depth++ == 0) ev.Invoke(Nested{});
+  std::vector<std::string> log;
+  int first = 0, second = 0, depth = 0;
+  ev.AddListener({&first, [&](Nested) { log.push_back("first"); }});
+  ev.AddListener({&second, [&](Nested) {
+    log.push_back("second");
+    if (depth++ > 0) {
+      ev.RemoveListener(CListener<Nested>::Key(&first));
+      return;
+    }
+    ev.Invoke(Nested{});
   }});
   ev.Invoke(Nested{});
-  EXPECT_EQ(calls, 2);
-  EXPECT_EQ(CGenericListsPool<CListener<Nested>>::FreeCount(), 2u);
+  EXPECT_EQ(log, (std::vector<std::string>{"second", "second", "first", "first"}));
+  log.clear();
+  ev.Invoke(Nested{});
+  EXPECT_EQ(log, (std::vector<std::string>{"second"}));
 }
 
-TEST(CEvent, InvokeWithoutListenersLeavesOneFreeList) {
-  struct Unused {};
-  CEvent<Unused> ev;
-  ASSERT_EQ(CGenericListsPool<CListener<Unused>>::FreeCount(), 0u);
-  ev.Invoke(Unused{});
-  ev.Invoke(Unused{});
-  EXPECT_EQ(CGenericListsPool<CListener<Unused>>::FreeCount(), 1u);
-}
-
-// The snapshot list goes back with its room, so the next Invoke reuses it without growing.
-TEST(CEvent, SnapshotListIsReusedWithItsRoom) {
+// Raising without a change borrows nothing; a change during Invoke borrows one list, and the old
+// one goes back to the pool with its room for the next change.
+TEST(CEvent, OnlyAChangeDuringInvokeBorrowsAList) {
   struct Warm {};
   using Pool = CGenericListsPool<CListener<Warm>>;
   CEvent<Warm> ev(false, 16);
@@ -145,12 +148,31 @@ TEST(CEvent, SnapshotListIsReusedWithItsRoom) {
   int calls = 0;
   for (int& t : tokens) ev.AddListener({&t, [&](Warm) { ++calls; }});
   ev.Invoke(Warm{});
+  ev.Invoke(Warm{});
+  EXPECT_EQ(calls, 32);
+  EXPECT_EQ(Pool::FreeCount(), 0u);
+
+  int late = 0;
+  ev.AddListener({&late, [&](Warm) { ev.RemoveListener(CListener<Warm>::Key(&tokens[0])); }});
+  ev.Invoke(Warm{});
+  EXPECT_EQ(calls, 48);  // the removed one was still reached
   ASSERT_EQ(Pool::FreeCount(), 1u);
   auto list = Pool::GetList();
   EXPECT_TRUE(list.empty());
   EXPECT_GE(list.capacity(), 16u);
   Pool::ReturnAndClearList(std::move(list));
-  EXPECT_EQ(calls, 16);
+  EXPECT_EQ(ev.ListenerCount(), 16u);
+}
+
+// A listener that destroys the event: the running Invoke still calls the rest.
+TEST(CEvent, EventDestroyedByItsListener) {
+  auto ev = std::make_unique<CEvent<int>>();
+  int first = 0, second = 0, calls = 0;
+  ev->AddListener({&first, [&](int v) { calls += v; }});
+  ev->AddListener({&second, [&](int) { ev.reset(); }});
+  ev->Invoke(5);
+  EXPECT_EQ(ev, nullptr);
+  EXPECT_EQ(calls, 5);
 }
 
 TEST(CEvent, ListenerExceptionStopsInvokeAndReachesCaller) {

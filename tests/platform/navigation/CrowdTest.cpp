@@ -84,6 +84,35 @@ TEST_F(CrowdTest, AgentWalksToItsDestinationAndComesToRestWithinStoppingDistance
   EXPECT_GT(forward.x, 0.9f);
 }
 
+// Settings changed at any time reach the crowd on its next step, also after the agent was held
+// at its stopping distance and after it left and joined again.
+TEST_F(CrowdTest, ChangedSettingsReachTheCrowd) {
+  NavAgent* agent = MakeAgent({-3, 0, 0});
+  agent->stoppingDistance = 1.0f;
+  const auto params = [&] { return crowd->Detour()->getAgent(0)->params; };
+  Frames(1);
+  EXPECT_FLOAT_EQ(params().maxSpeed, 3.5f);
+  agent->speed = 2.0f;
+  agent->radius = 0.3f;
+  agent->obstacleAvoidanceType = platform::ObstacleAvoidanceType::NoObstacleAvoidance;
+  Frames(1);
+  EXPECT_FLOAT_EQ(params().maxSpeed, 2.0f);
+  EXPECT_FLOAT_EQ(params().radius, 0.3f);
+  EXPECT_EQ(params().updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE, 0);
+
+  ASSERT_TRUE(agent->SetDestination({-2.5f, 0, 0}));  // within the stopping distance: held
+  Frames(3);
+  EXPECT_FLOAT_EQ(params().maxSpeed, 0.0f);
+  ASSERT_TRUE(agent->SetDestination({5, 0, 0}));
+  Frames(1);
+  EXPECT_FLOAT_EQ(params().maxSpeed, 2.0f);
+
+  agent->SetEnabled(false);
+  agent->SetEnabled(true);  // joins with the crowd's defaults, then gets its own again
+  EXPECT_FLOAT_EQ(params().radius, 0.3f);
+  EXPECT_FLOAT_EQ(params().maxSpeed, 2.0f);
+}
+
 TEST_F(CrowdTest, DestinationOffTheMeshGivesAPartialPath) {
   NavAgent* agent = MakeAgent({0, 0, 0});
   ASSERT_TRUE(agent->SetDestination({11.5f, 0, 0}));  // beyond the edge, within the search box
