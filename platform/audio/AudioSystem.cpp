@@ -12,6 +12,10 @@
 
 #include <glm/geometric.hpp>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioInternal.h"
 #include "platform/core/Log.h"
@@ -238,7 +242,7 @@ inline float GainAt(float start, float step, int frame) {
 
 // `n` frames from frame `first` of the block, played at the clip's own rate from frame `i0` with
 // the fraction `frac` between frames, every one of them short of the clip's last frame: straight
-// reads the compiler vectorises.
+// reads. A mono clip's frame is worked out once and scaled into both ears.
 template <bool Stereo, bool Glide>
 void MixRunUnitStep(const float* __restrict data, std::size_t i0, float frac, int first, int n, const Gains& g,
                     float* __restrict out) {
@@ -246,7 +250,40 @@ void MixRunUnitStep(const float* __restrict data, std::size_t i0, float frac, in
   const float* a = data + i0 * C;
   const float* b = a + C;
   out += 2 * first;
-  for (int k = 0; k < n; ++k) {
+  int k = 0;
+#if defined(__SSE2__)
+  if constexpr (!Glide) {
+    // Four frames at a time, with the same operations in the same order as the frames below
+    // (no fused multiply-add): the sum is the one the plain loop gives, to the bit.
+    const __m128 f = _mm_set1_ps(frac);
+    if constexpr (Stereo) {
+      const __m128 gains = _mm_setr_ps(g.left, g.right, g.left, g.right);
+      for (; k + 4 <= n; k += 4) {
+        const __m128 a0 = _mm_loadu_ps(a + 2 * k);
+        const __m128 a1 = _mm_loadu_ps(a + 2 * k + 4);
+        const __m128 b0 = _mm_loadu_ps(b + 2 * k);
+        const __m128 b1 = _mm_loadu_ps(b + 2 * k + 4);
+        const __m128 s0 = _mm_mul_ps(_mm_add_ps(a0, _mm_mul_ps(_mm_sub_ps(b0, a0), f)), gains);
+        const __m128 s1 = _mm_mul_ps(_mm_add_ps(a1, _mm_mul_ps(_mm_sub_ps(b1, a1), f)), gains);
+        _mm_storeu_ps(out + 2 * k, _mm_add_ps(_mm_loadu_ps(out + 2 * k), s0));
+        _mm_storeu_ps(out + 2 * k + 4, _mm_add_ps(_mm_loadu_ps(out + 2 * k + 4), s1));
+      }
+    } else {
+      const __m128 gl = _mm_set1_ps(g.left);
+      const __m128 gr = _mm_set1_ps(g.right);
+      for (; k + 4 <= n; k += 4) {
+        const __m128 a0 = _mm_loadu_ps(a + k);
+        const __m128 b0 = _mm_loadu_ps(b + k);
+        const __m128 x = _mm_add_ps(a0, _mm_mul_ps(_mm_sub_ps(b0, a0), f));
+        const __m128 l = _mm_mul_ps(x, gl);
+        const __m128 r = _mm_mul_ps(x, gr);
+        _mm_storeu_ps(out + 2 * k, _mm_add_ps(_mm_loadu_ps(out + 2 * k), _mm_unpacklo_ps(l, r)));
+        _mm_storeu_ps(out + 2 * k + 4, _mm_add_ps(_mm_loadu_ps(out + 2 * k + 4), _mm_unpackhi_ps(l, r)));
+      }
+    }
+  }
+#endif
+  for (; k < n; ++k) {
     const float gl = GainAt<Glide>(g.left, g.stepLeft, first + k);
     const float gr = GainAt<Glide>(g.right, g.stepRight, first + k);
     const float l0 = a[k * C];

@@ -48,6 +48,11 @@ void Hook() {
 // fingerprint of that state is the one left by the canvas's last update, running it again would
 // give the same placement and the same list, so it is skipped. Objects and components are
 // counted by instance id, so one made where a destroyed one was is still a change.
+// Checkpoints of a walk: the running value every NodesPerCheckpoint objects, the first
+// FingerprintCheckpoints of them (Canvas::checkpoints_).
+constexpr int NodesPerCheckpoint = 8;
+constexpr int FingerprintCheckpoints = 64;
+
 class Fingerprint {
  public:
   // Each step is a bijection of the running value for a fixed word and of the word for a fixed
@@ -76,8 +81,27 @@ class Fingerprint {
   }
   std::uint64_t value() const { return hash_; }
 
+  // At the start of every object of the tree walk: every NodesPerCheckpoint objects the running
+  // value is kept, or compared with the one kept last time.
+  void Node() {
+    if (++nodes_ % NodesPerCheckpoint != 0) return;
+    const int slot = nodes_ / NodesPerCheckpoint - 1;
+    if (slot >= FingerprintCheckpoints) return;
+    if (record_ != nullptr) record_[slot] = hash_;
+    if (expect_ != nullptr && expect_[slot] != hash_) differs_ = true;
+  }
+  bool differs() const { return differs_; }
+  void Checkpoints(const std::uint64_t* expect, std::uint64_t* record) {
+    expect_ = expect;
+    record_ = record;
+  }
+
  private:
   std::uint64_t hash_ = 0x84222325cbf29ce4ULL;
+  int nodes_ = 0;
+  const std::uint64_t* expect_ = nullptr;
+  std::uint64_t* record_ = nullptr;
+  bool differs_ = false;
 };
 
 // An instance id with a few flags in one word.
@@ -143,6 +167,8 @@ void AddComponentState(Fingerprint& f, const Component& c, std::uint16_t kinds) 
 
 // `sized`: a layout group or fitter sizes this object, so its layout inputs count.
 void AddTree(Fingerprint& f, const Transform& t, bool sized) {
+  f.Node();
+  if (f.differs()) return;  // changed: the rest of the walk cannot make it the same again
   const GameObject& o = t.gameObject();
   const bool walked = o.activeInHierarchy() && !o.IsDestroyRequested();
   f.Add(Tagged(o.GetInstanceID(), (o.activeSelf() ? 1u : 0u) | (o.activeInHierarchy() ? 2u : 0u) |
@@ -175,7 +201,10 @@ void AddTree(Fingerprint& f, const Transform& t, bool sized) {
     }
   }
   f.Add(Tagged(t.childCount(), 0x300u));
-  for (const Transform* child : t.children()) AddTree(f, *child, sizesChildren);
+  for (const Transform* child : t.children()) {
+    AddTree(f, *child, sizesChildren);
+    if (f.differs()) return;
+  }
 }
 
 bool Overlaps(const Rect& a, const Rect& b) {
@@ -266,8 +295,9 @@ UiEvent<>& Canvas::willRenderCanvases() {
   return S().willRender;
 }
 
-std::uint64_t Canvas::TreeFingerprint() const {
+std::uint64_t Canvas::TreeFingerprint(const std::uint64_t* expect, std::uint64_t* record, bool& differs) const {
   Fingerprint f;
+  f.Checkpoints(expect, record);
   f.Add(Tagged(Screen::width(), static_cast<std::uint32_t>(Screen::height())));
   // Above the root: the poses that place it in the world, and the groups and canvases that fade,
   // lock or nest it.
@@ -288,7 +318,9 @@ std::uint64_t Canvas::TreeFingerprint() const {
       AddComponentState(f, *c, kinds);
     }
   }
+  static_assert(sizeof checkpoints_ / sizeof checkpoints_[0] == FingerprintCheckpoints);
   AddTree(f, transform(), false);
+  differs = f.differs();
   return f.value();
 }
 
@@ -299,7 +331,8 @@ void Canvas::ForceUpdateCanvases() {
   for (Canvas* c : s.enabled) {
     c->changed_ = true;
     if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
-    if (c->updated_ && c->TreeFingerprint() == c->fingerprint_) {
+    bool differs = false;
+    if (c->updated_ && c->TreeFingerprint(c->checkpoints_, nullptr, differs) == c->fingerprint_ && !differs) {
       c->changed_ = false;
       continue;
     }
@@ -309,7 +342,7 @@ void Canvas::ForceUpdateCanvases() {
     LayoutRebuilder::Run(t);
     PlaceChildren(t, rt.sizeDelta(), rt.pivot());
     // The state the update leaves: the same again next time means the update would change nothing.
-    c->fingerprint_ = c->TreeFingerprint();
+    c->fingerprint_ = c->TreeFingerprint(nullptr, c->checkpoints_, differs);
     c->updated_ = true;
   }
   // Draw order: ascending sorting order; equal orders keep the order they were enabled in.

@@ -88,12 +88,18 @@ class Canvas final : public Component {
   void Draw(IRenderer& renderer) const;
   bool DrawsOwnList() const;
 
-  std::uint64_t TreeFingerprint() const;
+  // The fingerprint of the tree. With `expect`, the walk compares the running value with the
+  // checkpoints its last recording left and stops at the first that differs (the tree changed:
+  // the value is then of no use); with `record` it keeps them.
+  std::uint64_t TreeFingerprint(const std::uint64_t* expect, std::uint64_t* record, bool& differs) const;
 
   std::vector<CanvasItem> items_;
   int drawRank_ = 0;
   // The fingerprint of the tree as this root's last update left it (valid when updated_).
   std::uint64_t fingerprint_ = 0;
+  // The running fingerprint every NodesPerCheckpoint objects of that update's walk, so the next
+  // check of a tree that changed near its start stops there.
+  std::uint64_t checkpoints_[64] = {};
   bool updated_ = false;
   bool changed_ = true;     // this root was laid out in the current update
   bool collected_ = false;  // items_ stand for the tree as it was at the last collection

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/ui/Layout.h"
 #include "platform/ui/Text.h"
@@ -105,6 +106,36 @@ TEST_F(UiCanvasUpdate, ChangesShowInTheNextCollectedList) {
       ExpectSameRect(item.screenRect, item.graphic->rectTransform().ScreenRect(), item.graphic->gameObject().name());
     }
   }
+}
+
+// In a tree of many objects a move shows wherever it is made (the first, a middle and the last
+// object), and so does a move back to where the object was two updates ago.
+TEST_F(UiCanvasUpdate, MovesShowAnywhereInALongTree) {
+  Canvas& canvas = MakeCanvas();
+  RectTransform& root = canvas.rectTransform();
+  std::vector<Image*> images;
+  for (int i = 0; i < 120; ++i) {
+    RectTransform& holder = MakeRect("Holder" + std::to_string(i), root, {10, 10});
+    images.push_back(&MakeImage("Image" + std::to_string(i), holder, {10, 10}, {0, 0}));
+  }
+  Canvas::ForceUpdateCanvases();
+  const float startX = ItemOf(canvas, *images[60])->screenRect.x;
+  const struct {
+    const char* name;
+    int image;
+    float x;
+  } cases[] = {{"the first", 0, 30}, {"a middle one", 60, 40}, {"the last", 119, -50}, {"a middle one back", 60, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Image& image = *images[static_cast<std::size_t>(c.image)];
+    const float before = ItemOf(canvas, image)->screenRect.x;
+    images[static_cast<std::size_t>(c.image)]->rectTransform().SetAnchoredPosition({c.x, 0});
+    Canvas::ForceUpdateCanvases();
+    const float after = ItemOf(canvas, image)->screenRect.x;
+    EXPECT_NE(after, before);
+    EXPECT_NEAR(after, images[static_cast<std::size_t>(c.image)]->rectTransform().ScreenRect().x, 1e-3f);
+  }
+  EXPECT_NEAR(ItemOf(canvas, *images[60])->screenRect.x, startX, 1e-3f);
 }
 
 }  // namespace
