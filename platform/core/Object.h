@@ -163,6 +163,12 @@ class Component : public Object {
   void StopRoutine(RoutineHandle handle);
   void StopAllRoutines();
 
+  // A word kept for a subsystem that classifies components by their dynamic type (the
+  // interface's kinds): 0 until that subsystem sets it. The dynamic type of a component never
+  // changes once it is made, so neither does a classification kept here.
+  std::uint16_t typeTag() const { return typeTag_; }
+  void SetTypeTag(std::uint16_t tag) const { typeTag_ = tag; }
+
  protected:
   Component() = default;
 
@@ -193,6 +199,7 @@ class Component : public Object {
   bool onEnabledCalled_ = false;
   bool noUpdate_ = false;      // its OnUpdate is the default
   bool noLateUpdate_ = false;  // its OnLateUpdate is the default
+  mutable std::uint16_t typeTag_ = 0;
   std::uint64_t enableSequence_ = 0;
   int order_ = 0;
 };

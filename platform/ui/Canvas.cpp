@@ -9,6 +9,7 @@
 #include "platform/core/World.h"
 #include "platform/device/Screen.h"
 #include "platform/scene/RenderSystem.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/UiKinds.h"
@@ -324,13 +325,31 @@ std::uint64_t Canvas::TreeFingerprint(const std::uint64_t* expect, std::uint64_t
   return f.value();
 }
 
-void Canvas::ForceUpdateCanvases() {
+void Canvas::ForceUpdateCanvases() { Update(false); }
+void Canvas::UpdateRaycastCanvases() { Update(true); }
+
+void Canvas::Update(bool raycastOnly) {
   CanvasState& s = S();
+  if (raycastOnly) {
+    for (Canvas* c : s.enabled) c->castInto_ = false;
+    for (Canvas* c : s.enabled) {
+      if (!c->isActiveAndEnabled()) continue;
+      const auto* caster = FindUi<GraphicRaycaster>(c->gameObject());
+      if (caster == nullptr || !caster->enabled()) continue;
+      Canvas* root = c->isRootCanvas() ? c : c->rootCanvas();
+      if (root != nullptr) root->castInto_ = true;
+    }
+  }
   // Roots: size to the screen, lay out, place; a root whose tree is as its last update left it
-  // is not touched, and neither it nor the canvases under it are collected again.
+  // is not touched, and neither it nor the canvases under it are collected again. A root left
+  // for the draw counts as untouched, so its nested canvases keep their lists until then.
   for (Canvas* c : s.enabled) {
     c->changed_ = true;
     if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
+    if (raycastOnly && !c->castInto_) {
+      c->changed_ = false;
+      continue;
+    }
     bool differs = false;
     if (c->updated_ && c->TreeFingerprint(c->checkpoints_, nullptr, differs) == c->fingerprint_ && !differs) {
       c->changed_ = false;

@@ -61,9 +61,12 @@ class Canvas final : public Component {
 
   // Canvases that draw a list of their own (roots and nested with overrideSorting), enabled.
   static const std::vector<Canvas*>& AllCanvases();
-  // Lays out and collects every canvas now (the frame does this before drawing and before the
-  // event system casts rays).
+  // Lays out and collects every canvas now (the frame does this before drawing).
   static void ForceUpdateCanvases();
+  // The same for the root canvases that ray casts read, those with an enabled graphic raycaster
+  // on them or on a canvas under them; the others are left for the draw (the event system does
+  // this before it casts rays).
+  static void UpdateRaycastCanvases();
   // Raised just before canvases are laid out for drawing, once a frame. Any number of listeners;
   // they may add and remove listeners while it runs. Cleared with the world.
   static UiEvent<>& willRenderCanvases();
@@ -83,6 +86,7 @@ class Canvas final : public Component {
     bool clipped;
     Rect clip;
   };
+  static void Update(bool raycastOnly);
   void Collect();
   void Walk(Transform& t, WalkState state, bool isSelf, glm::vec2 size);
   void Draw(IRenderer& renderer) const;
@@ -103,6 +107,7 @@ class Canvas final : public Component {
   bool updated_ = false;
   bool changed_ = true;     // this root was laid out in the current update
   bool collected_ = false;  // items_ stand for the tree as it was at the last collection
+  bool castInto_ = false;   // a root that ray casts read, as the current update found
 };
 
 // Scales a root canvas to the screen. ConstantPixelSize uses scaleFactor; ScaleWithScreenSize

@@ -5,6 +5,7 @@
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/UiKinds.h"
 
 namespace platform::ui {
 namespace {
@@ -80,7 +81,7 @@ void EventSystem::OnDisabled() {
 void EventSystem::RaycastAll(glm::vec2 position, std::vector<RaycastResult>& results) {
   results.clear();
   for (Canvas* canvas : Canvas::AllCanvases()) {
-    auto* caster = canvas->gameObject().GetComponent<GraphicRaycaster>();
+    auto* caster = FindUi<GraphicRaycaster>(canvas->gameObject());
     if (caster != nullptr && caster->isActiveAndEnabled()) caster->Raycast(position, results);
   }
   std::sort(results.begin(), results.end(), [](const RaycastResult& a, const RaycastResult& b) {
@@ -101,7 +102,7 @@ bool EventSystem::IsPointerOverGameObject() {
 void EventSystem::OnUpdate() {
   if (Current() != this) return;  // one event system speaks for the pointer
   // Ray casts see the layout as this frame's earlier changes left it.
-  Canvas::ForceUpdateCanvases();
+  Canvas::UpdateRaycastCanvases();
   const glm::vec2 position = Input::mousePosition();
   pointer_.delta = position - pointer_.position;
   pointer_.position = position;

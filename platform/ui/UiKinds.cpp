@@ -6,6 +6,7 @@
 #include <typeinfo>
 
 #include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/LayoutElement.h"
@@ -26,6 +27,7 @@ std::uint16_t Classify(const Component& c) {
   if (dynamic_cast<const LayoutGroup*>(&c) != nullptr) kinds |= KindLayoutGroup;
   if (dynamic_cast<const ContentSizeFitter*>(&c) != nullptr) kinds |= KindContentSizeFitter;
   if (dynamic_cast<const ILayoutElement*>(&c) != nullptr) kinds |= KindLayoutElement;
+  if (dynamic_cast<const GraphicRaycaster*>(&c) != nullptr) kinds |= KindGraphicRaycaster;
   return kinds;
 }
 
@@ -40,19 +42,26 @@ std::array<Slot, TableSize> g_table{};
 
 }  // namespace
 
-std::uint16_t KindsOf(const Component& component) {
+std::uint16_t ClassifyAndKeep(const Component& component) {
+  static_assert(KindGraphicRaycaster < KindsKnown, "the kinds and their mark share one word");
   const std::type_info* type = &typeid(component);
   std::size_t i = std::hash<const void*>{}(type) >> 4;
-  for (std::size_t probe = 0; probe < TableSize; ++probe, ++i) {
+  std::uint16_t kinds = 0;
+  bool found = false;
+  for (std::size_t probe = 0; probe < TableSize && !found; ++probe, ++i) {
     Slot& slot = g_table[i & (TableSize - 1)];
-    if (slot.type == type) return slot.kinds;
-    if (slot.type == nullptr) {
-      slot.kinds = Classify(component);
+    if (slot.type == type) {
+      kinds = slot.kinds;
+      found = true;
+    } else if (slot.type == nullptr) {
+      slot.kinds = kinds = Classify(component);
       slot.type = type;
-      return slot.kinds;
+      found = true;
     }
   }
-  return Classify(component);  // the table is full: answer without keeping it
+  if (!found) kinds = Classify(component);  // the table is full: answer without keeping it there
+  component.SetTypeTag(static_cast<std::uint16_t>(kinds | KindsKnown));
+  return kinds;
 }
 
 }  // namespace platform::ui

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Text.h"
 #include "UiTestSupport.h"
@@ -136,6 +137,38 @@ TEST_F(UiCanvasUpdate, MovesShowAnywhereInALongTree) {
     EXPECT_NEAR(after, images[static_cast<std::size_t>(c.image)]->rectTransform().ScreenRect().x, 1e-3f);
   }
   EXPECT_NEAR(ItemOf(canvas, *images[60])->screenRect.x, startX, 1e-3f);
+}
+
+// The event system's update lays out the canvases ray casts read (a raycaster on the root or on
+// a canvas nested in it) and leaves the others for the draw, which then catches up with them.
+TEST_F(UiCanvasUpdate, RaycastUpdateLeavesCanvasesWithoutRaycastersForTheDraw) {
+  Canvas& plain = MakeCanvas("Plain");
+  Image& plainImage = MakeImage("PlainImage", plain.rectTransform(), {10, 10});
+  Canvas& cast = MakeCanvas("Cast", 1);
+  cast.gameObject().AddComponent<GraphicRaycaster>();
+  Image& castImage = MakeImage("CastImage", cast.rectTransform(), {10, 10});
+  Canvas& outer = MakeCanvas("Outer", 2);
+  Image& outerImage = MakeImage("OuterImage", outer.rectTransform(), {10, 10});
+  RectTransform& nestedRect = MakeRect("Nested", outer.rectTransform(), {100, 100});
+  nestedRect.gameObject().AddComponent<Canvas>();
+  nestedRect.gameObject().AddComponent<GraphicRaycaster>();
+  Canvas::ForceUpdateCanvases();
+
+  Image* images[] = {&plainImage, &castImage, &outerImage};
+  const Canvas* canvases[] = {&plain, &cast, &outer};
+  float before[3];
+  for (int i = 0; i < 3; ++i) {
+    before[i] = ItemOf(*canvases[i], *images[i])->screenRect.x;
+    images[i]->rectTransform().SetAnchoredPosition({25, 0});
+  }
+  Canvas::UpdateRaycastCanvases();
+  EXPECT_EQ(ItemOf(plain, plainImage)->screenRect.x, before[0]) << "a canvas no ray cast reads waits";
+  EXPECT_NE(ItemOf(cast, castImage)->screenRect.x, before[1]) << "a root with a raycaster";
+  EXPECT_NE(ItemOf(outer, outerImage)->screenRect.x, before[2]) << "a root with a raycaster nested in it";
+  Canvas::ForceUpdateCanvases();
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NEAR(ItemOf(*canvases[i], *images[i])->screenRect.x, images[i]->rectTransform().ScreenRect().x, 1e-3f);
+  }
 }
 
 }  // namespace
