@@ -106,8 +106,9 @@ Object* Object::Resolve(std::uint32_t slot, std::uint32_t generation) {
 // ---------------------------------------------------------------- Transform
 
 void Transform::MarkDirty() {
-  if (dirty_) return;
+  if (dirty_ && rotationDirty_) return;
   dirty_ = true;
+  rotationDirty_ = true;
   for (Transform* child : children_) child->MarkDirty();
 }
 
@@ -203,8 +204,13 @@ void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation
 
 const glm::mat4& Transform::localToWorldMatrix() const {
   if (dirty_) {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(glm::mat4(1.0f), localScale_);
+    // Translation * rotation * scale, written out: the rotation's columns scaled, the position
+    // last (the two products it stands for only add zeros and multiply by ones).
+    glm::mat4 local = glm::mat4_cast(localRotation_);
+    local[0] *= localScale_.x;
+    local[1] *= localScale_.y;
+    local[2] *= localScale_.z;
+    local[3] = glm::vec4(localPosition_, 1.0f);
     world_ = parent_ != nullptr ? parent_->localToWorldMatrix() * local : local;
     dirty_ = false;
   }
@@ -216,9 +222,17 @@ glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWor
 glm::vec3 Transform::position() const { return glm::vec3(localToWorldMatrix()[3]); }
 
 glm::quat Transform::rotation() const {
-  glm::quat r = localRotation_;
-  for (const Transform* p = parent_; p != nullptr; p = p->parent_) r = p->localRotation_ * r;
-  return r;
+  if (rotationDirty_) {
+    // The parent's first, so a clean transform never has a dirty parent. The product is taken
+    // from the object up, as it always was: a product of the parent's kept value would round
+    // otherwise.
+    if (parent_ != nullptr) parent_->rotation();
+    glm::quat r = localRotation_;
+    for (const Transform* p = parent_; p != nullptr; p = p->parent_) r = p->localRotation_ * r;
+    worldRotation_ = r;
+    rotationDirty_ = false;
+  }
+  return worldRotation_;
 }
 
 glm::vec3 Transform::lossyScale() const {

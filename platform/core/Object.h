@@ -140,7 +140,11 @@ class Transform {
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
   mutable glm::mat4 world_{1.0f};
-  mutable bool dirty_ = true;
+  mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  // A clean transform's parent is clean too (each flag on its own), so marking an object dirty
+  // stops at one that already is.
+  mutable bool dirty_ = true;          // world_ is out of date
+  mutable bool rotationDirty_ = true;  // worldRotation_ is out of date
 };
 
 // Behaviour attached to a game object, called by the frame loop through its hooks.

@@ -1,6 +1,9 @@
 #include <string>
 #include <vector>
 
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 #include "platform/core/Component.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
@@ -363,6 +366,55 @@ TEST_F(World_, TransformsComposeAndKeepWorldPoseOnReparent) {
   EXPECT_NEAR(a->transform().eulerAngles().y, 90, 1e-3);
   a->transform().SetEulerAngles({0, -90, 0});
   EXPECT_NEAR(a->transform().eulerAngles().y, 270, 1e-3);
+}
+
+// World rotations and matrices are kept between changes: a change anywhere up the chain, a move
+// to another parent, or a change of a child read before its parent, shows in the next read, and
+// the kept values are the ones the chain gives worked out afresh.
+TEST_F(World_, KeptWorldPosesFollowEveryChangeUpTheChain) {
+  GameObject* root = GameObject::Create("root");
+  GameObject* mid = GameObject::Create("mid", &root->transform());
+  GameObject* leaf = GameObject::Create("leaf", &mid->transform());
+  GameObject* other = GameObject::Create("other");
+  other->transform().SetLocalEulerAngles({30, 0, 0});
+  root->transform().SetLocalScale({2, 1, 3});
+  mid->transform().SetLocalPosition({1, 2, 3});
+  leaf->transform().SetLocalEulerAngles({0, 0, 45});
+  Transform& t = leaf->transform();
+  const auto expectFresh = [&](const char* what) {
+    SCOPED_TRACE(what);
+    glm::quat r = t.localRotation();
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+                  glm::scale(glm::mat4(1.0f), t.localScale());
+    for (const Transform* p = t.parent(); p != nullptr; p = p->parent()) {
+      r = p->localRotation() * r;
+      m = glm::translate(glm::mat4(1.0f), p->localPosition()) * glm::mat4_cast(p->localRotation()) *
+          glm::scale(glm::mat4(1.0f), p->localScale()) * m;
+    }
+    const glm::quat kept = t.rotation();
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(kept[i], r[i]) << "rotation " << i;
+    const glm::mat4& world = t.localToWorldMatrix();
+    for (int c = 0; c < 4; ++c) {
+      for (int k = 0; k < 4; ++k) EXPECT_NEAR(world[c][k], m[c][k], 1e-5f) << "matrix " << c << "," << k;
+    }
+  };
+  expectFresh("as built");
+  root->transform().SetLocalEulerAngles({0, 90, 0});
+  expectFresh("the root turned");
+  mid->transform().SetLocalRotation(glm::angleAxis(0.5f, glm::vec3(1, 0, 0)));
+  expectFresh("the middle turned");
+  (void)mid->transform().rotation();
+  t.SetLocalEulerAngles({10, 20, 30});
+  root->transform().SetLocalEulerAngles({5, 0, 0});
+  expectFresh("the leaf and then the root turned");
+  mid->transform().SetParent(&other->transform(), false);
+  expectFresh("the middle moved under another parent");
+  other->transform().SetRotation(glm::angleAxis(1.0f, glm::vec3(0, 1, 0)));
+  expectFresh("the new parent turned");
+  other->transform().SetLocalEulerAngles({0, 45, 0});  // everything below it is out of date
+  (void)t.rotation();                                 // the leaf read before its parents
+  mid->transform().SetLocalEulerAngles({0, 0, 60});
+  expectFresh("the middle turned after the leaf was read");
 }
 
 }  // namespace
