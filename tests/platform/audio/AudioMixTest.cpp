@@ -2,6 +2,7 @@
 // and the WAV capture that holds it (read back to check the samples).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -279,6 +280,29 @@ TEST_F(AudioMixTest, LoudSumsAreClampedAndNothingOddReachesTheOutput) {
   EXPECT_NEAR(odd->time(), 0.05f, 1e-3f);
   const Wav wav = Finish();
   EXPECT_EQ(wav.samples[2000], 32767);
+}
+
+// Every sample of the output is the sum clamped to full scale and rounded to nearest, the way
+// the plain rule gives it, wherever it falls in a block: over and under full scale, a -0, the
+// halves between two steps, and a NaN in a clip's data, which comes out as silence.
+TEST_F(AudioMixTest, EverySampleIsTheClampedSumRoundedToNearest) {
+  std::vector<float> data;
+  const float odd[] = {2.0f, -2.0f, 1.0f, -1.0f, -0.0f, NAN, 0.5f / 32767.0f, 1.5f / 32767.0f, -2.5f / 32767.0f, 0.25f};
+  for (int i = 0; i < 2400; ++i) data.push_back(odd[i % 10] * (i % 20 < 10 ? 1.0f : 0.999f));
+  auto clip = std::make_shared<const AudioClip>("odd", data, 1, SampleRate);
+  AudioSource* voice = NewSource(clip);
+  voice->Play();
+  Capture();
+  MixFor(2400.0 / SampleRate);
+  const Wav wav = Finish();
+  ASSERT_EQ(wav.frames(), data.size());
+  for (std::size_t i = 0; i < data.size(); ++i) {
+    float x = std::isnan(data[i]) ? 0.0f : data[i];
+    x = std::clamp(x, -1.0f, 1.0f);
+    const auto want = static_cast<std::int16_t>(std::lrint(x * 32767.0f));
+    ASSERT_EQ(wav.samples[i * 2], want) << "frame " << i << " of value " << data[i];
+    ASSERT_EQ(wav.samples[i * 2 + 1], want) << "frame " << i << " of value " << data[i];
+  }
 }
 
 TEST_F(AudioMixTest, HeadlessMixesExactlyTheRunsTime) {
