@@ -43,7 +43,10 @@ void NavAgent::WriteParameters(bool stopped) {
   params.height = height;
   params.maxAcceleration = acceleration;
   params.maxSpeed = maxSpeed;
-  params.collisionQueryRange = radius * 12.0f;
+  // Neighbours and walls are looked for within eight radii: that still covers the way an agent
+  // goes in the avoidance's horizon (2.5 s at 2 m/s for a 0.7 m unit, 4 m/s for a 1.7 m boss),
+  // and a wider reach only adds agents and wall segments to weigh on every step.
+  params.collisionQueryRange = radius * 8.0f;
   params.pathOptimizationRange = radius * 30.0f;
   // No separation force: near its goal it balances the crowd's slow-down against neighbours and
   // holds an agent short of its stopping distance for good. Avoidance keeps agents apart.
