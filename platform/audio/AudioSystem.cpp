@@ -277,49 +277,34 @@ void MixRunUnitStep(const float* __restrict data, std::size_t i0, float frac, in
   out += 2 * first;
   int k = 0;
 #if defined(__SSE2__)
-  // Four frames at a time, with the same operations in the same order as the frames below (no
-  // fused multiply-add), gliding gains included: the sum is the one the plain loop gives, to the
-  // bit. A gliding gain of frame i is start + (i + 1) * step, worked out for four frames at once.
-  const __m128 f = _mm_set1_ps(frac);
-  const __m128i ramp = _mm_setr_epi32(1, 2, 3, 4);
-  if constexpr (Stereo) {
-    const __m128 start = _mm_setr_ps(g.left, g.right, g.left, g.right);
-    const __m128 step = _mm_setr_ps(g.stepLeft, g.stepRight, g.stepLeft, g.stepRight);
-    for (; k + 4 <= n; k += 4) {
-      __m128 gains0 = start;
-      __m128 gains1 = start;
-      if constexpr (Glide) {
-        // Frames k, k, k + 1, k + 1 (each frame's left and right), then k + 2, k + 2, k + 3, k + 3.
-        const __m128i at = _mm_add_epi32(_mm_set1_epi32(first + k), ramp);
-        const __m128 frames = _mm_cvtepi32_ps(at);
-        gains0 = _mm_add_ps(start, _mm_mul_ps(_mm_unpacklo_ps(frames, frames), step));
-        gains1 = _mm_add_ps(start, _mm_mul_ps(_mm_unpackhi_ps(frames, frames), step));
+  if constexpr (!Glide) {
+    // Four frames at a time, with the same operations in the same order as the frames below
+    // (no fused multiply-add): the sum is the one the plain loop gives, to the bit.
+    const __m128 f = _mm_set1_ps(frac);
+    if constexpr (Stereo) {
+      const __m128 gains = _mm_setr_ps(g.left, g.right, g.left, g.right);
+      for (; k + 4 <= n; k += 4) {
+        const __m128 a0 = _mm_loadu_ps(a + 2 * k);
+        const __m128 a1 = _mm_loadu_ps(a + 2 * k + 4);
+        const __m128 b0 = _mm_loadu_ps(b + 2 * k);
+        const __m128 b1 = _mm_loadu_ps(b + 2 * k + 4);
+        const __m128 s0 = _mm_mul_ps(_mm_add_ps(a0, _mm_mul_ps(_mm_sub_ps(b0, a0), f)), gains);
+        const __m128 s1 = _mm_mul_ps(_mm_add_ps(a1, _mm_mul_ps(_mm_sub_ps(b1, a1), f)), gains);
+        _mm_storeu_ps(out + 2 * k, _mm_add_ps(_mm_loadu_ps(out + 2 * k), s0));
+        _mm_storeu_ps(out + 2 * k + 4, _mm_add_ps(_mm_loadu_ps(out + 2 * k + 4), s1));
       }
-      const __m128 a0 = _mm_loadu_ps(a + 2 * k);
-      const __m128 a1 = _mm_loadu_ps(a + 2 * k + 4);
-      const __m128 b0 = _mm_loadu_ps(b + 2 * k);
-      const __m128 b1 = _mm_loadu_ps(b + 2 * k + 4);
-      const __m128 s0 = _mm_mul_ps(_mm_add_ps(a0, _mm_mul_ps(_mm_sub_ps(b0, a0), f)), gains0);
-      const __m128 s1 = _mm_mul_ps(_mm_add_ps(a1, _mm_mul_ps(_mm_sub_ps(b1, a1), f)), gains1);
-      _mm_storeu_ps(out + 2 * k, _mm_add_ps(_mm_loadu_ps(out + 2 * k), s0));
-      _mm_storeu_ps(out + 2 * k + 4, _mm_add_ps(_mm_loadu_ps(out + 2 * k + 4), s1));
-    }
-  } else {
-    __m128 gl = _mm_set1_ps(g.left);
-    __m128 gr = _mm_set1_ps(g.right);
-    for (; k + 4 <= n; k += 4) {
-      if constexpr (Glide) {
-        const __m128 frames = _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(first + k), ramp));
-        gl = _mm_add_ps(_mm_set1_ps(g.left), _mm_mul_ps(frames, _mm_set1_ps(g.stepLeft)));
-        gr = _mm_add_ps(_mm_set1_ps(g.right), _mm_mul_ps(frames, _mm_set1_ps(g.stepRight)));
+    } else {
+      const __m128 gl = _mm_set1_ps(g.left);
+      const __m128 gr = _mm_set1_ps(g.right);
+      for (; k + 4 <= n; k += 4) {
+        const __m128 a0 = _mm_loadu_ps(a + k);
+        const __m128 b0 = _mm_loadu_ps(b + k);
+        const __m128 x = _mm_add_ps(a0, _mm_mul_ps(_mm_sub_ps(b0, a0), f));
+        const __m128 l = _mm_mul_ps(x, gl);
+        const __m128 r = _mm_mul_ps(x, gr);
+        _mm_storeu_ps(out + 2 * k, _mm_add_ps(_mm_loadu_ps(out + 2 * k), _mm_unpacklo_ps(l, r)));
+        _mm_storeu_ps(out + 2 * k + 4, _mm_add_ps(_mm_loadu_ps(out + 2 * k + 4), _mm_unpackhi_ps(l, r)));
       }
-      const __m128 a0 = _mm_loadu_ps(a + k);
-      const __m128 b0 = _mm_loadu_ps(b + k);
-      const __m128 x = _mm_add_ps(a0, _mm_mul_ps(_mm_sub_ps(b0, a0), f));
-      const __m128 l = _mm_mul_ps(x, gl);
-      const __m128 r = _mm_mul_ps(x, gr);
-      _mm_storeu_ps(out + 2 * k, _mm_add_ps(_mm_loadu_ps(out + 2 * k), _mm_unpacklo_ps(l, r)));
-      _mm_storeu_ps(out + 2 * k + 4, _mm_add_ps(_mm_loadu_ps(out + 2 * k + 4), _mm_unpackhi_ps(l, r)));
     }
   }
 #endif

@@ -286,6 +286,8 @@ TEST_F(AudioMixTest, LoudSumsAreClampedAndNothingOddReachesTheOutput) {
 // the plain rule gives it, wherever it falls in a block: over and under full scale, a -0, the
 // halves between two steps, and a NaN in a clip's data, which comes out as silence.
 TEST_F(AudioMixTest, EverySampleIsTheClampedSumRoundedToNearest) {
+  // The frame before a NaN reads it as its neighbour (at a fraction of 0, NaN times 0 is still
+  // NaN), so it is silent too: the NaN follows a zero, which is silent either way.
   std::vector<float> data;
   const float odd[] = {2.0f, -2.0f, 1.0f, -1.0f, -0.0f, NAN, 0.5f / 32767.0f, 1.5f / 32767.0f, -2.5f / 32767.0f, 0.25f};
   for (int i = 0; i < 2400; ++i) data.push_back(odd[i % 10] * (i % 20 < 10 ? 1.0f : 0.999f));
