@@ -336,8 +336,7 @@ void Canvas::Update(bool raycastOnly) {
       if (!c->isActiveAndEnabled()) continue;
       const auto* caster = FindUi<GraphicRaycaster>(c->gameObject());
       if (caster == nullptr || !caster->enabled()) continue;
-      Canvas* root = c->isRootCanvas() ? c : c->rootCanvas();
-      if (root != nullptr) root->castInto_ = true;
+      c->rootCanvas()->castInto_ = true;
     }
   }
   // Roots: size to the screen, lay out, place; a root whose tree is as its last update left it
@@ -380,7 +379,7 @@ void Canvas::Update(bool raycastOnly) {
     c->drawRank_ = static_cast<int>(i);
     // A nested canvas is collected again when its root was updated, or when it was not
     // collected since it last began to draw a list of its own.
-    const Canvas* root = c->isRootCanvas() ? c : c->rootCanvas();
+    const Canvas* root = c->rootCanvas();  // itself when it is a root
     if (root->changed_ || !c->collected_) {
       c->Collect();
       c->collected_ = true;
